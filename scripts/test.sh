@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# test.sh: the whole test suite, from a fresh Debian machine to a verdict.
+# Installs what is missing, builds every build, then runs: the native tests (sanitizers), the
+# Windows tests under Wine, the fuzz targets for a bounded time, and the end-to-end scenarios that
+# drive the real program under Wine with a tray host. The i686 build is compiled and linked only.
+# Ends with one summary line; exits non-zero when anything failed.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+logs=$root/build/logs
+fuzz_seconds=${VESPARO_FUZZ_SECONDS:-45}
+
+passed=0 failed=0
+problems=()
+count() {  # count <passed> <failed> <what>
+  passed=$((passed + $1)); failed=$((failed + $2))
+  [[ $2 -eq 0 ]] || problems+=("$3: $2 failed")
+}
+stage_ok() { count 1 0 "$1"; }
+stage_failed() { count 0 1 "$1"; echo "FAILED: $1 (log: $2)"; }
+
+# Counts a ctest run from its closing line "NN% tests passed, F tests failed out of T".
+count_ctest() {  # count_ctest <what> <log> <ctest exit code>
+  local line total fails
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$2" | tail -n 1)
+  if [[ -z $line ]]; then stage_failed "$1 (no ctest summary)" "$2"; return; fi
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  fails=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  count $((total - fails)) "$fails" "$1"
+  [[ $3 -eq 0 || $fails -gt 0 ]] || stage_failed "$1 (ctest exit $3)" "$2"
+  echo "$1: $line"
+}
+
+scripts/install-packages.sh || { echo "package installation failed"; exit 1; }
+mkdir -p "$logs"
+
+for b in native win64 i686 fuzz; do
+  echo "== build $b"
+  if scripts/build.sh "$b" >"$logs/build-$b.log" 2>&1; then stage_ok "build $b"
+  else stage_failed "build $b" "$logs/build-$b.log"; tail -n 30 "$logs/build-$b.log"; fi
+done
+
+echo "== native tests"
+if [[ -f build/native/CTestTestfile.cmake ]]; then
+  ctest --test-dir build/native --output-on-failure -j2 >"$logs/ctest-native.log" 2>&1
+  count_ctest "native tests" "$logs/ctest-native.log" $?
+fi
+
+echo "== Windows tests under Wine"
+if [[ -f build/win64/CTestTestfile.cmake ]]; then
+  scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 \
+    >"$logs/ctest-win64.log" 2>&1
+  count_ctest "Windows tests" "$logs/ctest-win64.log" $?
+fi
+
+if [[ -x scripts/run-fuzz.sh && -d build/fuzz ]]; then
+  echo "== fuzzing (${fuzz_seconds}s per target)"
+  if scripts/run-fuzz.sh build/fuzz "$fuzz_seconds" >"$logs/fuzz.log" 2>&1; then stage_ok fuzzing
+  else stage_failed fuzzing "$logs/fuzz.log"; tail -n 40 "$logs/fuzz.log"; fi
+fi
+
+if [[ -x tests/e2e/run.sh && -f build/win64/Vesparo.exe ]]; then
+  echo "== end to end"
+  scripts/with-wine.sh tests/e2e/run.sh build/win64/Vesparo.exe >"$logs/e2e.log" 2>&1
+  rc=$?
+  line=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' "$logs/e2e.log" | tail -n 1)
+  if [[ -n $line ]]; then
+    p=$(sed -E 's/^e2e: ([0-9]+) passed.*/\1/' <<<"$line")
+    f=$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")
+    count "$p" "$f" "end to end"
+    echo "$line"
+    [[ $rc -eq 0 || $f -gt 0 ]] || stage_failed "end to end (exit $rc)" "$logs/e2e.log"
+  else
+    stage_failed "end to end (no summary)" "$logs/e2e.log"
+  fi
+  [[ $rc -eq 0 ]] || grep -E 'FAIL|not ok' "$logs/e2e.log" | head -n 20
+fi
+
+for p in "${problems[@]}"; do echo "problem: $p"; done
+[[ $failed -eq 0 ]] || { for f in "$logs"/ctest-*.log; do grep -E '\(Failed\)|\*\*\*Failed|Timeout' "$f" 2>/dev/null | head -n 20; done; }
+echo "total: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]

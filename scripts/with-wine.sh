@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# with-wine.sh COMMAND [ARGS...]
+# Runs COMMAND with a virtual X display (Xvfb) and a fresh Wine prefix whose persistent
+# wineserver is already warm, then tears down everything it started, whatever COMMAND did:
+# the wineserver of this prefix (and with it every Wine process of the prefix), Xvfb and the
+# prefix itself. It kills nothing it did not start. COMMAND sees:
+#   DISPLAY      the virtual display      WINEPREFIX  the fresh prefix
+#   VESPARO_WINE the 64-bit Wine loader   VESPARO_WINESERVER  its server
+#   VESPARO_SESSION_DIR  a scratch folder removed at the end
+# The exit code is COMMAND's.
+set -uo pipefail
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+
+session=$(mktemp -d "${TMPDIR:-/tmp}/vesparo-wine.XXXXXX")
+export VESPARO_SESSION_DIR=$session
+export WINEPREFIX=$session/prefix
+export WINEARCH=win64
+export WINEDEBUG=-all
+# Wine takes its ANSI code page from LC_CTYPE: a UTF-8 C locale gives 1252.
+export LC_ALL=C.UTF-8
+# No Mono or Gecko on these machines, and no network to fetch them: don't let wineboot ask.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+export VESPARO_WINE=$WINE VESPARO_WINESERVER=$WINESERVER
+
+xvfb_pid=
+cleanup() {
+  local rc=$?
+  trap - EXIT INT TERM
+  if [[ -d $WINEPREFIX ]]; then
+    "$WINESERVER" -k >/dev/null 2>&1   # this prefix's server only: WINEPREFIX is exported
+    "$WINESERVER" -w >/dev/null 2>&1
+  fi
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$session"
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() { echo "with-wine: $*" >&2; exit 1; }
+
+# Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [[ -s $session/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+  sleep 0.05
+done
+[[ -s $session/display ]] || fail "Xvfb gave no display number"
+export DISPLAY=:$(tr -d '[:space:]' <"$session/display")
+
+"$WINE" wineboot -u </dev/null >/dev/null 2>&1 || fail "wineboot failed"
+"$WINESERVER" -w
+# Without a window manager, Wine waits for one on each managed window: make windows unmanaged.
+"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+# Debian's Wine misses its own fonts in new prefixes ("MS Sans Serif", Tahoma, Marlett).
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+"$WINESERVER" -w
+# A persistent server and one warm-up, so Wine's background services don't hold on to the
+# output pipes of the commands that follow and each Wine start is quick.
+"$WINESERVER" -p
+"$WINE" wineboot </dev/null >/dev/null 2>&1
+
+"$@"
