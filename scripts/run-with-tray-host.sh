@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# run-with-tray-host.sh EXE WORKDIR SCREENSHOT
+# Inside a with-wine.sh session: starts an X tray host, then the program in WORKDIR, waits for its
+# icon to dock, saves a screenshot of the screen and waits for the program to end. Stops the tray
+# host it started, and nothing else.
+set -uo pipefail
+exe=$1 workdir=$2 shot=$3
+trayer --edge bottom --align right --widthtype request --height 24 \
+  --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
+trayer_pid=$!
+trap 'kill "$trayer_pid" 2>/dev/null; wait "$trayer_pid" 2>/dev/null' EXIT
+
+cd "$workdir"
+"$VESPARO_WINE" "$exe" &
+program_pid=$!
+trap 'kill "$program_pid" 2>/dev/null; kill "$trayer_pid" 2>/dev/null; wait 2>/dev/null' EXIT
+
+if icon=$(timeout 30 xdotool search --sync --onlyvisible --class explorer.exe 2>/dev/null | head -n 1) \
+   && [[ -n $icon ]]; then
+  sleep 0.5
+  import -window root "$shot" && echo "Vesparo! is in the tray; screenshot: $shot"
+else
+  echo "The tray icon did not appear within 30 s." >&2
+fi
+echo "Vesparo! runs on the virtual display $DISPLAY. Ctrl-C stops it."
+wait "$program_pid"
