@@ -13,10 +13,15 @@ jobs=${VESPARO_JOBS:-$(nproc)}
 configure_and_build() {
   local name=$1; shift
   local dir=$root/build/$name
-  if [[ ! -f $dir/build.ninja ]]; then
-    cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
-  fi
-  cmake --build "$dir" -j "$jobs"
+  mkdir -p "$root/build"
+  # Several people may build the same tree at once: one build of a directory at a time.
+  (
+    flock 9
+    if [[ ! -f $dir/build.ninja ]]; then
+      cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+    fi
+    cmake --build "$dir" -j "$jobs"
+  ) 9>"$root/build/.$name.lock"
 }
 
 [[ $# -gt 0 ]] || set -- win64
