@@ -1,0 +1,35 @@
+// RatioReporter: Google Benchmark's console table, followed by the ratios we are judged by.
+//
+// Each comparison names a group ("JulianDayToCalendarText") and a peer ("eraJd2cal+snprintf");
+// the benchmarks "<group>/Vesparo" and "<group>/<peer>" are compared by CPU time per call
+// (the median when the run has repetitions). The summary prints, per comparison, both times,
+// the ratio Vesparo / peer, the target ratio when there is one with "met" or "MISSED", and how
+// many of the inputs gave the very same text on both sides (a comparison of unlike work would be
+// worthless). The run's exit code does not depend on the targets: benchmarks judge nothing.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct BenchComparison {
+    std::string group;
+    std::string peer;
+    double targetRatio;   // 0 when there is no target
+    std::string sameText; // "61/64", or empty when the outputs are not texts to compare
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<BenchComparison> comparisons);
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::vector<BenchComparison> m_comparisons;
+    std::map<std::string, double> m_nanosecondsPerCall;
+    std::map<std::string, bool> m_hasMedian;
+};

@@ -1,0 +1,203 @@
+// vesparo-bench: Vesparo's arithmetic and text rules timed beside the libraries astronomers
+// already use, on the same inputs, with the ratios printed after Google Benchmark's table.
+//
+// Each operation is a group of benchmarks "<operation>/Vesparo" and "<operation>/<peer>"; one call
+// of the benchmark loop converts one input of the shared set (BenchInputs.h), taken in turn.
+// Usual Google Benchmark flags apply (--benchmark_filter, --benchmark_repetitions,
+// --benchmark_out=FILE --benchmark_out_format=json).
+#include "astro/CalendarText.h"
+#include "astro/JulianDay.h"
+#include "astro/SiderealTime.h"
+#include "bench/BenchInputs.h"
+#include "bench/PeerConversions.h"
+#include "bench/RatioReporter.h"
+#include "report/ReportLine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kInputMask = kBenchInputCount - 1;
+static_assert((kBenchInputCount & kInputMask) == 0, "the input count must be a power of two");
+
+// Text operations write into a buffer of the size Vesparo's caller gives; the peers get the same.
+using TextOperation = std::function<void(size_t input, char* out, size_t size)>;
+
+// --- Vesparo's side ------------------------------------------------------------------------
+
+double VesparoJulianDay(size_t i, double* decimalDay)
+{
+    const CalendarInstant& t = GetBenchInputs().instants[i];
+    return CalendarToJulianDay(t.day, t.month, t.year, t.hour, t.minute, t.second, decimalDay);
+}
+
+void VesparoTooltip(size_t i, char* out, size_t size)
+{
+    double decimalDay = 0;
+    const double julianDay = VesparoJulianDay(i, &decimalDay);
+    FormatTrayTooltip(julianDay, decimalDay, out, size);
+}
+
+void VesparoDateStampAndLine(size_t i, char* out, size_t size)
+{
+    const ReportInput& r = GetBenchInputs().reports[i];
+    char stamp[kDateStampSize];
+    FormatDateStamp(r.yearText, r.monthText, r.decimalDayLabel, r.julianDayLabel, stamp, sizeof stamp);
+    FormatReportLine(r.object, stamp, r.magnitude, r.filterCode, r.observer, out, size);
+}
+
+void LibcDateStampAndLine(size_t i, char* out, size_t size)
+{
+    const ReportInput& r = GetBenchInputs().reports[i];
+    char stamp[kDateStampSize];
+    LibcDateStamp(r.yearText, r.monthText, r.decimalDayLabel, r.julianDayLabel, stamp, sizeof stamp);
+    LibcReportLine(r.object, stamp, r.magnitude, r.filterCode, r.observer, out, size);
+}
+
+// --- one group per operation -----------------------------------------------------------------
+
+struct TextSide {
+    std::string name;   // "Vesparo" or the peer's name
+    TextOperation run;
+    double targetRatio; // Vesparo's target against this peer; 0 for none
+};
+
+struct TextGroup {
+    std::string operation;
+    size_t bufferSize;
+    std::vector<TextSide> sides; // Vesparo first
+};
+
+std::vector<TextGroup> TextGroups()
+{
+    const BenchInputs& in = GetBenchInputs();
+    auto instant = [&in](size_t i) -> const CalendarInstant& { return in.instants[i]; };
+    auto sidereal = [&in](size_t i) -> const SiderealInput& { return in.sidereal[i]; };
+    return {
+        {"TrayTooltip", kTrayTooltipSize,
+         {{"Vesparo", VesparoTooltip, 0},
+          {"eraCal2jd+snprintf", [=](size_t i, char* o, size_t n) { ErfaTooltip(instant(i), o, n); }, 0.5},
+          {"ln_get_julian_day+snprintf", [=](size_t i, char* o, size_t n) { NovaTooltip(instant(i), o, n); }, 0}}},
+        {"JulianDayToCalendarText", kCalendarTextSize,
+         {{"Vesparo", [&in](size_t i, char* o, size_t n) { JulianDayToCalendarText(in.julianDayTexts[i], o, n); }, 0},
+          {"eraJd2cal+snprintf", [&in](size_t i, char* o, size_t n) { ErfaCalendarText(in.julianDayTexts[i], o, n); }, 0.5},
+          {"ln_get_date+snprintf", [&in](size_t i, char* o, size_t n) { NovaCalendarText(in.julianDayTexts[i], o, n); }, 0}}},
+        {"FractionDigitsToHms", kHmsTextSize,
+         {{"Vesparo", [&in](size_t i, char* o, size_t n) { FractionDigitsToHms(in.fractionDigits[i], o, n); }, 0},
+          {"strtod+snprintf", [&in](size_t i, char* o, size_t n) { LibcFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0},
+          {"eraD2tf+snprintf", [&in](size_t i, char* o, size_t n) { ErfaFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0},
+          {"ln_deg_to_hms+snprintf", [&in](size_t i, char* o, size_t n) { NovaFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0}}},
+        {"LocalSiderealTimeText", kSiderealTimeTextSize,
+         {{"Vesparo", [=](size_t i, char* o, size_t n) {
+               LocalSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o, n); }, 0},
+          {"eraGmst82+snprintf", [=](size_t i, char* o, size_t n) {
+               ErfaSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o, n); }, 0},
+          {"ln_get_mean_sidereal_time+snprintf", [=](size_t i, char* o, size_t n) {
+               NovaSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o, n); }, 0}}},
+        {"DateStampAndReportLine", kReportLineSize,
+         {{"Vesparo", VesparoDateStampAndLine, 0},
+          {"strtod+snprintf", LibcDateStampAndLine, 0}}},
+    };
+}
+
+// How many inputs give byte for byte the same text on both sides, as "n/N".
+std::string SameTextCount(const TextGroup& group, const TextSide& peer)
+{
+    std::vector<char> ours(group.bufferSize), theirs(group.bufferSize);
+    size_t same = 0;
+    for (size_t i = 0; i < kBenchInputCount; ++i) {
+        group.sides[0].run(i, ours.data(), ours.size());
+        peer.run(i, theirs.data(), theirs.size());
+        same += std::strcmp(ours.data(), theirs.data()) == 0;
+    }
+    return std::to_string(same) + "/" + std::to_string(kBenchInputCount);
+}
+
+void RegisterTextGroup(const TextGroup& group, std::vector<BenchComparison>* comparisons)
+{
+    for (const TextSide& side : group.sides) {
+        const TextOperation run = side.run;
+        const size_t size = group.bufferSize;
+        benchmark::RegisterBenchmark((group.operation + "/" + side.name).c_str(), [run, size](benchmark::State& state) {
+            std::vector<char> out(size);
+            size_t i = 0;
+            for (auto _ : state) {
+                run(i, out.data(), out.size());
+                benchmark::DoNotOptimize(out.data());
+                benchmark::ClobberMemory();
+                i = (i + 1) & kInputMask;
+            }
+        });
+        if (&side != &group.sides[0])
+            comparisons->push_back({group.operation, side.name, side.targetRatio, SameTextCount(group, side)});
+    }
+}
+
+// CalendarToJulianDay gives numbers, not text: the check counts identical Julian days and
+// decimal days.
+void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons)
+{
+    using NumberOperation = double (*)(const CalendarInstant&, double*);
+    struct NumberSide {
+        const char* name;
+        NumberOperation run;
+        double targetRatio;
+    };
+    benchmark::RegisterBenchmark("CalendarToJulianDay/Vesparo", [](benchmark::State& state) {
+        size_t i = 0;
+        for (auto _ : state) {
+            double decimalDay;
+            benchmark::DoNotOptimize(VesparoJulianDay(i, &decimalDay));
+            benchmark::DoNotOptimize(decimalDay);
+            i = (i + 1) & kInputMask;
+        }
+    });
+    const NumberSide peers[] = {{"eraCal2jd", ErfaCalendarToJulianDay, 1.0},
+                                {"ln_get_julian_day", NovaCalendarToJulianDay, 0}};
+    for (const NumberSide& peer : peers) {
+        const NumberOperation run = peer.run;
+        benchmark::RegisterBenchmark((std::string("CalendarToJulianDay/") + peer.name).c_str(),
+                                     [run](benchmark::State& state) {
+            const BenchInputs& in = GetBenchInputs();
+            size_t i = 0;
+            for (auto _ : state) {
+                double decimalDay;
+                benchmark::DoNotOptimize(run(in.instants[i], &decimalDay));
+                benchmark::DoNotOptimize(decimalDay);
+                i = (i + 1) & kInputMask;
+            }
+        });
+        size_t same = 0;
+        for (size_t i = 0; i < kBenchInputCount; ++i) {
+            double oursDay = 0, theirsDay = 0;
+            same += VesparoJulianDay(i, &oursDay) == peer.run(GetBenchInputs().instants[i], &theirsDay)
+                    && oursDay == theirsDay;
+        }
+        comparisons->push_back({"CalendarToJulianDay", peer.name, peer.targetRatio,
+                                std::to_string(same) + "/" + std::to_string(kBenchInputCount)});
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<BenchComparison> comparisons;
+    RegisterJulianDayGroup(&comparisons);
+    for (const TextGroup& group : TextGroups())
+        RegisterTextGroup(group, &comparisons);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter(std::move(comparisons));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
