@@ -1,0 +1,124 @@
+#include "astro/JulianDay.h"
+
+#include "astro/BoundedText.h"
+#include "astro/NumberText.h"
+
+namespace {
+
+// Fractions of a day, as double constants (days per unit).
+constexpr double kDaysPerHour = 1.0 / 24;
+constexpr double kDaysPerMinute = 1.0 / 1440;
+constexpr double kDaysPerSecond = 1.0 / 86400;
+
+// Mean length of the Julian year (days) and the month-length factor of the day count (days per
+// month, counted from March).
+constexpr double kDaysPerJulianYear = 365.25;
+constexpr double kDaysPerMonthFactor = 30.6001;
+
+// Constant term of the day count JJ = int(365.25 Y) + int(30.6001 (M + 1)) + DD + offset (days);
+// it puts 2000 January 1 at 12h UT on JJ 2451545.
+constexpr double kDayCountOffset = 1720994.5;
+
+// The date key yyyy.mmdd of the first Gregorian day, 1582 October 15.
+constexpr double kGregorianReformDateKey = 1582.1015;
+constexpr double kDateKeyMonthScale = 0.01;
+constexpr double kDateKeyDayScale = 0.0001;
+
+// January and February count as months 13 and 14 of the previous year.
+constexpr int kMonthsPerYear = 12;
+
+// The Unix epoch and the civil calendar (proleptic Gregorian) used to break a time_t down.
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kDaysFromMarch0000ToEpoch = 719468;  // 0000 March 1 to 1970 January 1
+constexpr int64_t kDaysPer400Years = 146097;
+
+struct UtcBreakdown {
+    int64_t year;
+    int32_t month, day, hour, minute, second;
+};
+
+UtcBreakdown BreakDownUtc(int64_t t) {
+    UtcBreakdown b;
+    int64_t days = t / kSecondsPerDay;
+    int64_t secondsOfDay = t % kSecondsPerDay;
+    if (secondsOfDay < 0) {
+        secondsOfDay += kSecondsPerDay;
+        --days;
+    }
+    b.hour = int32_t(secondsOfDay / 3600);
+    b.minute = int32_t(secondsOfDay / 60 % 60);
+    b.second = int32_t(secondsOfDay % 60);
+
+    // Days since 0000 March 1 in 400-year eras; a year counted from March puts the leap day last.
+    const int64_t z = days + kDaysFromMarch0000ToEpoch;
+    const int64_t era = (z >= 0 ? z : z - (kDaysPer400Years - 1)) / kDaysPer400Years;
+    const int64_t dayOfEra = z - era * kDaysPer400Years;                                   // [0, 146096]
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // [0, 399]
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // [0, 365]
+    const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                               // [0, 11]
+    b.day = int32_t(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    b.month = int32_t(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    b.year = yearOfEra + era * 400 + (b.month <= 2 ? 1 : 0);
+    return b;
+}
+
+}  // namespace
+
+double CalendarToJulianDay(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
+                           int32_t second, double* decimalDay) {
+    // 1. Decimal day, summed from the smallest unit up.
+    double dd = second * kDaysPerSecond + minute * kDaysPerMinute;
+    dd = dd + hour * kDaysPerHour;
+    dd = dd + day;
+    if (decimalDay != nullptr) *decimalDay = dd;
+
+    // 2. January and February are months 13 and 14 of the previous year.
+    double y = year;
+    double m = month;
+    if (m == 1 || m == 2) {
+        y = y - 1;
+        m = m + kMonthsPerYear;
+    }
+
+    // 3. Gregorian from 1582 October 15 on, by the date key yyyy.mmdd.
+    const double dateKey = y + m * kDateKeyMonthScale + dd * kDateKeyDayScale;
+    const bool gregorian = dateKey >= kGregorianReformDateKey;
+
+    // 4. The integer terms are summed first (64 bits: no overflow for any input). The year term
+    //    is a floor, not a truncation: 365.25 Y truncated toward zero would count one day too
+    //    many for every negative year that is not a multiple of 4.
+    int64_t wholeDays = int64_t(FloorToInt32(kDaysPerJulianYear * y)) +
+                        int64_t(TruncateToInt32(kDaysPerMonthFactor * (m + 1)));
+    if (gregorian) {
+        const int32_t centuries = TruncateToInt32(y) / 100;
+        wholeDays += 2 - centuries + centuries / 4;
+    }
+    return (double(wholeDays) + dd) + kDayCountOffset;
+}
+
+bool JulianDayFromUtcTime(time_t t, double* julianDay, double* decimalDay) {
+    const UtcBreakdown b = BreakDownUtc(int64_t(t));
+    if (b.year > INT32_MAX || b.year < INT32_MIN) return false;
+    double dd = 0;
+    const double jj = CalendarToJulianDay(b.day, b.month, int32_t(b.year), b.hour, b.minute, b.second, &dd);
+    if (julianDay != nullptr) *julianDay = jj;
+    if (decimalDay != nullptr) *decimalDay = dd;
+    return true;
+}
+
+double CurrentUtcJulianDay(char* out, size_t size) {
+    CBoundedText text(out, size);
+    const time_t now = time(nullptr);
+    double jj = 0, dd = 0;
+    if (now == time_t(-1) || !JulianDayFromUtcTime(now, &jj, &dd)) return 0.0;
+    text.AppendFixed(jj, 6);
+    return dd;
+}
+
+void FormatTrayTooltip(double julianDay, double decimalDay, char* out, size_t size) {
+    CBoundedText text(out, size);
+    text.Append("JJ=");
+    text.AppendFixed(julianDay, 5);
+    text.Append(" JD=");
+    text.AppendFixed(decimalDay, 5);
+}
