@@ -1,0 +1,45 @@
+#include "GdiObject.h"
+
+#include "DC.h"
+
+BOOL CGdiObject::Attach(HGDIOBJ handle) {
+    if (m_hObject || !handle) return FALSE;
+    m_hObject = handle;
+    return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach() {
+    HGDIOBJ h = m_hObject;
+    m_hObject = nullptr;
+    return h;
+}
+
+BOOL CGdiObject::DeleteObject() {
+    if (!m_hObject) return FALSE;
+    return ::DeleteObject(Detach());
+}
+
+int CGdiObject::GetObject(int size, void* buffer) const {
+    if (!m_hObject) return 0;
+    return ::GetObjectA(m_hObject, size, buffer);
+}
+
+BOOL CFont::CreateFontIndirect(const LOGFONTA* desc) {
+    if (m_hObject || !desc) return FALSE;
+    return Attach(::CreateFontIndirectA(desc));
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
+    if (m_hObject || !dc || !dc->m_hDC) return FALSE;
+    return Attach(::CreateCompatibleBitmap(dc->m_hDC, width, height));
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF color) {
+    if (m_hObject) return FALSE;
+    return Attach(::CreateSolidBrush(color));
+}
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+    if (m_hObject) return FALSE;
+    return Attach(::CreatePen(style, width, color));
+}

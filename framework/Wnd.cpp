@@ -1,0 +1,432 @@
+#include "Wnd.h"
+
+#include <new>
+#include <unordered_map>
+
+#include "FrameWnd.h"
+#include "WinApp.h"
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+namespace {
+
+// Per-thread tables: windows belong to the thread that created them, so each user-interface
+// thread has its own handle map (attached objects) and its own temporary wrappers. They are
+// allocated on first use and deliberately never freed, so that objects destroyed during static
+// destruction (after thread-local storage is gone) can still detach safely.
+struct HandleMaps {
+    std::unordered_map<HWND, CWnd*> permanent;
+    std::unordered_map<HWND, CWnd*> temporary;
+};
+thread_local HandleMaps* t_maps = nullptr;
+
+HandleMaps* Maps() {
+    if (!t_maps) t_maps = new (std::nothrow) HandleMaps;
+    return t_maps;
+}
+
+// What a window being created hands to AfxWndProc through lpCreateParams.
+struct CreationContext {
+    CWnd* wnd;
+    bool attached;
+};
+
+}  // namespace
+
+LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CCurrentMessageScope keep;  // the record is put back however this call ends
+    try {
+        if (message == WM_NCCREATE) {
+            auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            auto* ctx = cs ? static_cast<CreationContext*>(cs->lpCreateParams) : nullptr;
+            if (ctx && ctx->wnd && !ctx->attached && ctx->wnd->Attach(hwnd)) {
+                ctx->attached = true;
+                ctx->wnd->PreSubclassWindow();
+            }
+        }
+        CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+        if (!wnd) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+
+        MSG* current = AfxGetCurrentMessage();
+        current->hwnd = hwnd;
+        current->message = message;
+        current->wParam = wParam;
+        current->lParam = lParam;
+        LRESULT result = wnd->WindowProc(message, wParam, lParam);
+        if (message == WM_NCDESTROY) wnd->FinalCleanup();  // may delete wnd
+        return result;
+    } catch (...) {
+        return 0;
+    }
+}
+
+CWnd::~CWnd() {
+    if (m_bTemporary || !m_hWnd) return;
+    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);  // WM_NCDESTROY detaches
+    if (m_hWnd) Detach();
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    HandleMaps* maps = Maps();
+    if (!hwnd || !maps) return nullptr;
+    auto it = maps->permanent.find(hwnd);
+    return it == maps->permanent.end() ? nullptr : it->second;
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    if (CWnd* wnd = FromHandlePermanent(hwnd)) return wnd;
+    HandleMaps* maps = Maps();
+    if (!maps) return nullptr;
+    auto it = maps->temporary.find(hwnd);
+    if (it != maps->temporary.end()) return it->second;
+    CWnd* wrapper = new (std::nothrow) CWnd;
+    if (!wrapper) return nullptr;
+    wrapper->m_bTemporary = true;
+    wrapper->m_hWnd = hwnd;
+    maps->temporary[hwnd] = wrapper;
+    return wrapper;
+}
+
+void CWnd::DeleteTempMap() {
+    HandleMaps* maps = Maps();
+    if (!maps) return;
+    for (auto& entry : maps->temporary) {
+        entry.second->m_hWnd = nullptr;
+        delete entry.second;
+    }
+    maps->temporary.clear();
+}
+
+BOOL CWnd::Attach(HWND hwnd) {
+    HandleMaps* maps = Maps();
+    if (!hwnd || m_hWnd || m_bTemporary || !maps) return FALSE;
+    if (maps->permanent.count(hwnd)) return FALSE;
+    maps->permanent[hwnd] = this;
+    m_hWnd = hwnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    HWND hwnd = m_hWnd;
+    if (!hwnd) return nullptr;
+    if (m_pfnSuper) {
+        // Give the window its own procedure back, unless someone has since put theirs in front.
+        if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) == AfxWndProc)
+            ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+        m_pfnSuper = nullptr;
+    }
+    if (HandleMaps* maps = Maps()) {
+        auto it = maps->permanent.find(hwnd);
+        if (it != maps->permanent.end() && it->second == this) maps->permanent.erase(it);
+    }
+    m_hWnd = nullptr;
+    return hwnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd) {
+    if (!Attach(hwnd)) return FALSE;
+    PreSubclassWindow();
+    auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
+    if (!previous) {
+        Detach();
+        return FALSE;
+    }
+    if (previous != AfxWndProc) m_pfnSuper = previous;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    if (!parent || !parent->m_hWnd) return FALSE;
+    return SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
+}
+
+HWND CWnd::UnsubclassWindow() { return Detach(); }
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menuOrId, bool* wasAttached) {
+    if (wasAttached) *wasAttached = false;
+    if (m_hWnd || m_bTemporary || !className) return FALSE;
+    CreationContext ctx{this, false};
+    HWND hwnd = ::CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent,
+                                  menuOrId, AfxGetInstanceHandle(), &ctx);
+    if (wasAttached) *wasAttached = ctx.attached;
+    if (!hwnd) return FALSE;  // if it was attached, WM_NCDESTROY has run PostNcDestroy: hands off
+    if (ctx.attached) return TRUE;
+    if (SubclassWindow(hwnd)) return TRUE;
+    ::DestroyWindow(hwnd);
+    return FALSE;
+}
+
+BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    if (!parent || !parent->m_hWnd) return FALSE;
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top, parent->m_hWnd,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (OnWndMsg(message, wParam, lParam, &result)) return result;
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper) return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+    const MSG* current = AfxGetCurrentMessage();
+    return DefWindowProc(current->message, current->wParam, current->lParam);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::WalkPreTranslateTree(MSG* msg) {
+    for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+        if (CWnd* wnd = FromHandlePermanent(hwnd))
+            if (wnd->PreTranslateMessage(msg)) return TRUE;
+        if (!(::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD)) break;  // top-level reached
+    }
+    return FALSE;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (ReflectToChild(message, wParam, lParam, result)) return TRUE;
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam)) return FALSE;
+        *result = 0;
+        return TRUE;
+    }
+    const MessageMapEntry* entry = FindEntry(
+        [message](const MessageMapEntry& row) { return !row.reflected && row.message == message; });
+    if (!entry) return FALSE;
+    *result = CallHandler(*entry, message, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // A menu (or accelerator) command has no control; its code is always treated as 0.
+    int code = lParam ? HIWORD(wParam) : 0;
+    return OnCmdMsg(LOWORD(wParam), code);
+}
+
+LRESULT CWnd::CallHandler(const MessageMapEntry& entry, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (entry.kind) {
+        case HandlerKind::Int_CreateStruct:
+            return Invoke<int(LPCREATESTRUCT)>(entry, reinterpret_cast<LPCREATESTRUCT>(lParam));
+        case HandlerKind::Void_Void:
+            Invoke<void()>(entry);
+            return 0;
+        case HandlerKind::Bool_Void:
+            return Invoke<BOOL()>(entry);
+        case HandlerKind::Void_TimerId:
+            Invoke<void(UINT_PTR)>(entry, static_cast<UINT_PTR>(wParam));
+            return 0;
+        case HandlerKind::Lresult_WParamLParam:
+            return Invoke<LRESULT(WPARAM, LPARAM)>(entry, wParam, lParam);
+        case HandlerKind::Void_FlagsPoint:
+            Invoke<void(UINT, CPoint)>(entry, static_cast<UINT>(wParam),
+                                       CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+            return 0;
+        case HandlerKind::Bool_WndHitMessage:
+            return Invoke<BOOL(CWnd*, UINT, UINT)>(entry, FromHandle(reinterpret_cast<HWND>(wParam)),
+                                                   static_cast<UINT>(LOWORD(lParam)), static_cast<UINT>(HIWORD(lParam)));
+        case HandlerKind::Bool_Dc: {
+            CDC dc;
+            dc.Attach(reinterpret_cast<HDC>(wParam));
+            BOOL done = Invoke<BOOL(CDC*)>(entry, &dc);
+            dc.Detach();
+            return done;
+        }
+        case HandlerKind::Void_Wnd: {
+            // WM_CAPTURECHANGED names the new capture window in lParam, focus messages in wParam.
+            HWND other = reinterpret_cast<HWND>(message == WM_CAPTURECHANGED ? lParam : static_cast<LPARAM>(wParam));
+            Invoke<void(CWnd*)>(entry, FromHandle(other));
+            return 0;
+        }
+        case HandlerKind::Hcursor_Void:
+            return reinterpret_cast<LRESULT>(Invoke<HCURSOR()>(entry));
+        case HandlerKind::Hbrush_DcCtlType:
+        case HandlerKind::Void_DrawItem:
+        case HandlerKind::End:
+            break;  // reflected rows are called by OnChildNotify only
+    }
+    return DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    // Where each notification names the control that sent it.
+    HWND child = nullptr;
+    switch (message) {
+        case WM_COMMAND:
+            child = reinterpret_cast<HWND>(lParam);  // null for menu commands
+            break;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            child = reinterpret_cast<HWND>(lParam);
+            break;
+        case WM_DRAWITEM: {
+            auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item && item->CtlType != ODT_MENU) child = item->hwndItem;
+            break;
+        }
+        default:
+            break;
+    }
+    if (!child || child == m_hWnd) return FALSE;
+    CWnd* control = FromHandlePermanent(child);
+    return control ? control->OnChildNotify(message, wParam, lParam, result) : FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+        case WM_COMMAND: {
+            UINT code = HIWORD(wParam);
+            const MessageMapEntry* entry = FindEntry([code](const MessageMapEntry& row) {
+                return row.reflected && row.message == WM_COMMAND && row.code == code;
+            });
+            if (!entry) return FALSE;
+            *result = 0;
+            if (entry->kind == HandlerKind::Bool_Void) return Invoke<BOOL()>(*entry);
+            Invoke<void()>(*entry);
+            return TRUE;
+        }
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC: {
+            const MessageMapEntry* entry = FindEntry(
+                [](const MessageMapEntry& row) { return row.reflected && row.message == message_map::AnyCtlColor; });
+            if (!entry) return FALSE;
+            CDC dc;
+            dc.Attach(reinterpret_cast<HDC>(wParam));
+            HBRUSH brush = Invoke<HBRUSH(CDC*, UINT)>(*entry, &dc, message - WM_CTLCOLORMSGBOX);
+            dc.Detach();
+            if (!brush) return FALSE;  // no brush: the parent decides
+            *result = reinterpret_cast<LRESULT>(brush);
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const MessageMapEntry* entry = FindEntry(
+                [](const MessageMapEntry& row) { return row.reflected && row.message == WM_DRAWITEM; });
+            if (!entry) return FALSE;
+            Invoke<void(LPDRAWITEMSTRUCT)>(*entry, reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+            *result = TRUE;
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+void CWnd::FinalCleanup() {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
+    Detach();
+    PostNcDestroy();
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (!m_hWnd) return FALSE;
+    return ::DestroyWindow(m_hWnd);
+}
+
+CFrameWnd* CWnd::GetParentFrame() const {
+    for (HWND hwnd = m_hWnd; hwnd; hwnd = ::GetParent(hwnd)) {
+        CWnd* wnd = FromHandlePermanent(hwnd);
+        if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) return static_cast<CFrameWnd*>(wnd);
+    }
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+    CFrameWnd* frame = GetParentFrame();
+    while (frame) {
+        HWND above = ::GetParent(frame->m_hWnd);
+        CWnd* aboveWnd = above ? FromHandle(above) : nullptr;
+        CFrameWnd* outer = aboveWnd ? aboveWnd->GetParentFrame() : nullptr;
+        if (!outer) break;
+        frame = outer;
+    }
+    return frame;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    return m_hWnd ? ::SetTimer(m_hWnd, id, elapse, proc) : 0;
+}
+BOOL CWnd::KillTimer(UINT_PTR id) { return m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE; }
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_hWnd ? ::SendMessageA(m_hWnd, message, wParam, lParam) : 0;
+}
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_hWnd ? ::PostMessageA(m_hWnd, message, wParam, lParam) : FALSE;
+}
+int CWnd::GetWindowText(char* buffer, int size) const {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = '\0';
+    return m_hWnd ? ::GetWindowTextA(m_hWnd, buffer, size) : 0;
+}
+int CWnd::GetWindowTextLength() const { return m_hWnd ? ::GetWindowTextLengthA(m_hWnd) : 0; }
+BOOL CWnd::SetWindowText(LPCSTR text) { return m_hWnd ? ::SetWindowTextA(m_hWnd, text) : FALSE; }
+BOOL CWnd::ShowWindow(int command) { return m_hWnd ? ::ShowWindow(m_hWnd, command) : FALSE; }
+BOOL CWnd::UpdateWindow() { return m_hWnd ? ::UpdateWindow(m_hWnd) : FALSE; }
+BOOL CWnd::IsWindow() const { return m_hWnd ? ::IsWindow(m_hWnd) : FALSE; }
+BOOL CWnd::IsWindowVisible() const { return m_hWnd ? ::IsWindowVisible(m_hWnd) : FALSE; }
+BOOL CWnd::IsWindowEnabled() const { return m_hWnd ? ::IsWindowEnabled(m_hWnd) : FALSE; }
+BOOL CWnd::EnableWindow(BOOL enable) { return m_hWnd ? ::EnableWindow(m_hWnd, enable) : FALSE; }
+CWnd* CWnd::GetDlgItem(int id) const { return m_hWnd ? FromHandle(::GetDlgItem(m_hWnd, id)) : nullptr; }
+int CWnd::GetDlgCtrlID() const { return m_hWnd ? ::GetDlgCtrlID(m_hWnd) : 0; }
+CWnd* CWnd::GetParent() const { return m_hWnd ? FromHandle(::GetParent(m_hWnd)) : nullptr; }
+CWnd* CWnd::SetFocus() { return m_hWnd ? FromHandle(::SetFocus(m_hWnd)) : nullptr; }
+int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+    if (!caption) caption = AfxGetAppName();
+    return ::MessageBoxA(m_hWnd, text, caption, type);
+}
+BOOL CWnd::InvalidateRect(LPCRECT rect, BOOL erase) { return m_hWnd ? ::InvalidateRect(m_hWnd, rect, erase) : FALSE; }
+BOOL CWnd::RedrawWindow(LPCRECT rect, HRGN region, UINT flags) {
+    return m_hWnd ? ::RedrawWindow(m_hWnd, rect, region, flags) : FALSE;
+}
+DWORD CWnd::GetStyle() const { return m_hWnd ? static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)) : 0; }
+DWORD CWnd::GetExStyle() const { return m_hWnd ? static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE)) : 0; }
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
+    if (!m_hWnd) return FALSE;
+    DWORD style = GetStyle();
+    DWORD changed = (style & ~remove) | add;
+    if (changed == style) return FALSE;
+    ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(changed));
+    return TRUE;
+}
+BOOL CWnd::GetWindowRect(LPRECT rect) const { return m_hWnd ? ::GetWindowRect(m_hWnd, rect) : FALSE; }
+BOOL CWnd::GetClientRect(LPRECT rect) const { return m_hWnd ? ::GetClientRect(m_hWnd, rect) : FALSE; }
+BOOL CWnd::ClientToScreen(LPPOINT point) const { return m_hWnd ? ::ClientToScreen(m_hWnd, point) : FALSE; }
+BOOL CWnd::ScreenToClient(LPPOINT point) const { return m_hWnd ? ::ScreenToClient(m_hWnd, point) : FALSE; }
+BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    return m_hWnd ? ::SetWindowPos(m_hWnd, insertAfter, x, y, width, height, flags) : FALSE;
+}
+BOOL CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
+    return m_hWnd ? ::MoveWindow(m_hWnd, x, y, width, height, repaint) : FALSE;
+}
+HFONT CWnd::GetFont() const {
+    return m_hWnd ? reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)) : nullptr;
+}
+void CWnd::SetFont(HFONT font, BOOL redraw) {
+    if (m_hWnd) ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), MAKELPARAM(redraw, 0));
+}
+CWnd* CWnd::SetCapture() { return m_hWnd ? FromHandle(::SetCapture(m_hWnd)) : nullptr; }
+CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
+CWnd* CWnd::GetActiveWindow() { return FromHandle(::GetActiveWindow()); }
+CWnd* CWnd::WindowFromPoint(POINT point) { return FromHandle(::WindowFromPoint(point)); }

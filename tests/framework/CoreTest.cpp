@@ -1,0 +1,101 @@
+// Run-time classes, locks and the current-message record.
+#include <gtest/gtest.h>
+
+#include "FrameWnd.h"
+#include "Sync.h"
+#include "Wnd.h"
+
+namespace {
+
+class CShape : public CObject {
+    DECLARE_DYNCREATE(CShape)
+public:
+    int sides = 0;
+};
+IMPLEMENT_DYNCREATE(CShape, CObject)
+
+class CSquare : public CShape {
+    DECLARE_DYNAMIC(CSquare)
+};
+IMPLEMENT_DYNAMIC(CSquare, CShape)
+
+}  // namespace
+
+TEST(RuntimeClass, RecordsNameBaseAndKinds) {
+    CSquare square;
+    const CRuntimeClass* cls = square.GetRuntimeClass();
+    EXPECT_STREQ(cls->m_lpszClassName, "CSquare");
+    EXPECT_EQ(cls->m_pBaseClass, RUNTIME_CLASS(CShape));
+    EXPECT_EQ(cls->m_nObjectSize, static_cast<int>(sizeof(CSquare)));
+    EXPECT_TRUE(square.IsKindOf(RUNTIME_CLASS(CShape)));
+    EXPECT_TRUE(square.IsKindOf(RUNTIME_CLASS(CObject)));
+    CShape shape;
+    EXPECT_FALSE(shape.IsKindOf(RUNTIME_CLASS(CSquare)));
+    EXPECT_FALSE(RUNTIME_CLASS(CObject)->IsDerivedFrom(RUNTIME_CLASS(CShape)));
+}
+
+TEST(RuntimeClass, CreatesOnlyDynCreateClasses) {
+    CObject* made = RUNTIME_CLASS(CShape)->CreateObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(CShape));
+    delete made;
+    EXPECT_EQ(RUNTIME_CLASS(CSquare)->CreateObject(), nullptr);
+    // The frame class can be made from its record alone.
+    CObject* frame = RUNTIME_CLASS(CFrameWnd)->CreateObject();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsKindOf(RUNTIME_CLASS(CWnd)));
+    delete frame;
+}
+
+namespace {
+// True when another thread can take the section right now.
+bool FreeForOtherThread(CCriticalSection* cs) {
+    struct Probe {
+        static DWORD WINAPI Run(void* p) {
+            auto* section = static_cast<CCriticalSection*>(p);
+            section->Lock();
+            section->Unlock();
+            return 1;
+        }
+    };
+    HANDLE thread = ::CreateThread(nullptr, 0, &Probe::Run, cs, 0, nullptr);
+    DWORD wait = ::WaitForSingleObject(thread, 500);
+    if (wait != WAIT_OBJECT_0) {
+        // Still blocked: the section is held. The thread finishes once the owner releases it.
+        ::CloseHandle(thread);
+        return false;
+    }
+    ::CloseHandle(thread);
+    return true;
+}
+
+int LockedEarlyReturn(CCriticalSection* cs, bool early, bool* lockedInside) {
+    CSingleLock lock(cs, TRUE);
+    *lockedInside = lock.IsLocked() != FALSE;
+    if (early) return 1;
+    return 2;
+}
+}  // namespace
+
+TEST(SingleLock, ReleasesOnEveryWayOut) {
+    CCriticalSection cs;
+    bool lockedInside = false;
+    EXPECT_EQ(LockedEarlyReturn(&cs, true, &lockedInside), 1);
+    EXPECT_TRUE(lockedInside);
+    EXPECT_TRUE(FreeForOtherThread(&cs));
+    EXPECT_EQ(LockedEarlyReturn(&cs, false, &lockedInside), 2);
+    EXPECT_TRUE(FreeForOtherThread(&cs));
+}
+
+TEST(SingleLock, HeldWhileInScope) {
+    CCriticalSection cs;
+    {
+        CSingleLock lock(&cs, TRUE);
+        EXPECT_FALSE(FreeForOtherThread(&cs));
+        lock.Unlock();
+        EXPECT_FALSE(lock.IsLocked());
+        // The probe thread that was blocked gets the section now; wait for it to be free again.
+        EXPECT_TRUE(FreeForOtherThread(&cs));
+    }
+    EXPECT_TRUE(FreeForOtherThread(&cs));
+}
