@@ -1,0 +1,328 @@
+# Helpers of the end-to-end scenarios, sourced by run.sh into each scenario's own shell.
+# A scenario drives the real program only as a user would (xdotool on the docked icon, its menu
+# and the dialogs) and reads results only from outside (the probe, files, the exit code).
+#
+# Set by run.sh for every scenario:
+#   EXE          the Vesparo.exe under test        PROBE      the probe .exe
+#   SCENARIO     the scenario's name               SCEN_DIR   its scratch folder (log, pids)
+#   WORKDIR      the program's working directory   SHOT_DIR   where screenshots go
+#   RUN_DIR      scratch folder shared by the run (caches such as the reference menu layout)
+# Every helper waits with a timeout; none sleeps for long. Processes started here are written to
+# $SCEN_DIR/pids, and run.sh ends whichever of them still runs when the scenario is over.
+
+# --- texts -------------------------------------------------------------------------------------
+
+# The menu of the tray icon as the user must see it: "-" is a separator, "*" marks the default
+# (bold) item. Code page 1252 texts are written with $'\xNN' escapes.
+TRAY_MENU_ITEMS=("&A propos de Vesparo!" "-" "*Vesparo!" "-" "Quitter")
+FRAME_TITLE="Vezuroru"
+FIRST_TOOLTIP="Vesparo!"
+CONVERSION_TITLE_PREFIX="Vesparo! : "
+ABOUT_TITLE="A propos de Vesparo! V2.00"
+DIALOG_RESOURCE_TYPE=5   # RT_DIALOG
+CONVERSION_DIALOG_ID=102
+ABOUT_DIALOG_ID=138
+
+# hex TEXT: the bytes of TEXT as the probe prints them (lower-case hex, "-" when empty).
+hex() {
+  local h
+  h=$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')
+  printf '%s\n' "${h:--}"
+}
+
+# unhex HEX: the bytes back, with bytes beyond ASCII shown as \xNN (for messages).
+unhex() {
+  [[ $1 == - ]] && return 0
+  local h=$1 out="" byte
+  while [[ -n $h ]]; do
+    byte=${h:0:2}; h=${h:2}
+    if (( 16#$byte >= 32 && 16#$byte < 127 )); then out+=$(printf "\\x$byte"); else out+="\\x$byte"; fi
+  done
+  printf '%s\n' "$out"
+}
+
+# field KEY LINE: the value of KEY=value in a probe record.
+field() {
+  local word
+  for word in $2; do
+    [[ $word == "$1="* ]] && { printf '%s\n' "${word#"$1="}"; return 0; }
+  done
+  return 1
+}
+
+# --- verdicts ----------------------------------------------------------------------------------
+
+log() { printf '  %s\n' "$*"; }
+fail() {
+  printf 'FAIL [%s]: %s\n' "$SCENARIO" "$*"
+  screenshot "FAILED-$SCENARIO" >/dev/null 2>&1
+  exit 1
+}
+# expect_eq WHAT EXPECTED ACTUAL
+expect_eq() { [[ $2 == "$3" ]] || fail "$1: expected '$2', got '$3'"; log "ok: $1"; }
+# expect_text WHAT EXPECTED_TEXT ACTUAL_HEX: compares bytes, reports both readably.
+expect_text() {
+  local want; want=$(hex "$2")
+  [[ $want == "$3" ]] || fail "$1: expected \"$(unhex "$want")\", got \"$(unhex "$3")\""
+  log "ok: $1 = \"$(unhex "$3")\""
+}
+
+# --- processes ---------------------------------------------------------------------------------
+
+remember_pid() { echo "$1" >>"$SCEN_DIR/pids"; }
+
+# probe ARGS...: runs the probe under Wine; its records on stdout, its exit code.
+probe() { "$VESPARO_WINE" "$PROBE" "$@" </dev/null 2>/dev/null; }
+
+# The Windows process ids of the running copies of the program.
+program_winpids() { probe processes | awk -F'exe=' '$2 == "Vesparo.exe" { sub(/^pid=/, "", $1); print $1 }' | tr -d ' '; }
+
+# start_program: starts Vesparo.exe in $WORKDIR as a user would and waits until its hidden frame
+# exists and its icon is docked. Sets PROGRAM_PID (the loader's Linux pid, for the exit code),
+# PROGRAM_WINPID (the Windows pid, for the probe) and PROGRAM_ICON (the icon's X window).
+start_program() {
+  local before_pids before_icons pid
+  before_pids=$(program_winpids)
+  before_icons=$(tray_icons)
+  ( cd "$WORKDIR" && exec "$VESPARO_WINE" "$EXE" ) </dev/null >>"$SCEN_DIR/program.out" 2>&1 &
+  PROGRAM_PID=$!
+  remember_pid "$PROGRAM_PID"
+  PROGRAM_WINPID=
+  for _ in $(seq 100); do
+    for pid in $(program_winpids); do
+      grep -qx "$pid" <<<"$before_pids" || PROGRAM_WINPID=$pid
+    done
+    [[ -n $PROGRAM_WINPID ]] && break
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended at start-up (exit $(wait "$PROGRAM_PID"; echo $?))"
+    sleep 0.1
+  done
+  [[ -n $PROGRAM_WINPID ]] || fail "no new Vesparo.exe process within 10 s"
+  probe wait --pid "$PROGRAM_WINPID" --title "$FRAME_TITLE" --timeout 10000 >/dev/null \
+    || fail "no window titled $FRAME_TITLE in the program's process within 10 s"
+  PROGRAM_ICON=$(wait_new_icon "$before_icons") || fail "no new tray icon docked within 15 s"
+  log "started: pid $PROGRAM_PID (Windows $PROGRAM_WINPID), icon $PROGRAM_ICON"
+}
+
+# wait_program_exit PID SECONDS: waits for the program's end and sets PROGRAM_EXIT to its exit
+# code; false when it still runs after SECONDS. Call it directly, not in $(...): only this shell
+# can collect the exit code of the program it started.
+wait_program_exit() {
+  local end=$((SECONDS + $2))
+  PROGRAM_EXIT=
+  while kill -0 "$1" 2>/dev/null; do
+    (( SECONDS < end )) || return 1
+    sleep 0.1
+  done
+  wait "$1"
+  PROGRAM_EXIT=$?
+}
+
+# expect_running: the program started last has neither ended nor lost its icon.
+expect_running() {
+  kill -0 "$PROGRAM_PID" 2>/dev/null || { wait "$PROGRAM_PID"; fail "the program ended (exit $?)"; }
+  icon_docked "$PROGRAM_ICON" || fail "the tray icon is gone"
+  log "ok: the program still runs and its icon is docked"
+}
+
+# --- the tray ----------------------------------------------------------------------------------
+
+# The docked icons: Wine docks each tray icon as a visible X window of class explorer.exe.
+tray_icons() { xdotool search --onlyvisible --class explorer.exe 2>/dev/null | sort; }
+
+wait_new_icon() {  # wait_new_icon "BEFORE LIST": prints the first icon not in the list
+  local icon
+  for _ in $(seq 150); do
+    for icon in $(tray_icons); do
+      grep -qx "$icon" <<<"$1" || { echo "$icon"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+icon_docked() { tray_icons | grep -qx "$1"; }
+
+wait_icon_gone() {  # wait_icon_gone ICON SECONDS
+  local end=$((SECONDS + $2))
+  while icon_docked "$1"; do
+    (( SECONDS < end )) || return 1
+    sleep 0.1
+  done
+}
+
+# icon_center ICON: "X Y", the middle of the icon on the screen.
+icon_center() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+}
+
+hover_icon() {
+  local x y; read -r x y <<<"$(icon_center "$1")"
+  xdotool mousemove "$x" "$y" sleep 0.1 mousemove $((x + 1)) "$y"
+}
+double_click_icon() {
+  local x y; read -r x y <<<"$(icon_center "$1")"
+  xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
+}
+right_click_icon() {
+  local x y; read -r x y <<<"$(icon_center "$1")"
+  xdotool mousemove "$x" "$y" click 3
+}
+
+# icon_tooltip ICON: the hex of the tooltip text that the tray host holds for ICON, found
+# by the tool whose window covers the icon's middle.
+icon_tooltip() {
+  local x y line rect l t r b
+  read -r x y <<<"$(icon_center "$1")"
+  while read -r line; do
+    rect=$(field rect "$line") || continue
+    IFS=, read -r l t r b <<<"$rect"
+    if (( x >= l && x < r && y >= t && y < b )); then field text "$line"; return 0; fi
+  done < <(probe tooltips)
+  return 1
+}
+
+# wait_tooltip ICON REGEX SECONDS: waits until the tooltip's text matches REGEX; prints the text.
+wait_tooltip() {
+  local end=$((SECONDS + $3)) text=
+  while :; do
+    text=$(unhex "$(icon_tooltip "$1")")
+    [[ $text =~ $2 ]] && { printf '%s\n' "$text"; return 0; }
+    (( SECONDS < end )) || { printf '%s\n' "$text"; return 1; }
+    sleep 0.2
+  done
+}
+
+# --- the tray menu -----------------------------------------------------------------------------
+
+# open_tray_menu ICON WINPID: right-clicks the icon and waits for the popup menu of process
+# WINPID; sets MENU_RECORD to the menu's probe record (with its rect=).
+open_tray_menu() {
+  menu_layout >/dev/null   # measured first: the reference menu must not meet the program's
+  right_click_icon "$1"
+  MENU_RECORD=$(probe wait --class '#32768' --pid "$2" --visible --timeout 5000) \
+    || fail "no popup menu of process $2 within 5 s of the right-click"
+  log "menu open: $MENU_RECORD"
+}
+
+# menu_gone WINPID: waits until the process shows no popup menu.
+menu_gone() { probe wait-gone --class '#32768' --pid "$1" --visible --timeout 5000 >/dev/null; }
+
+# The layout of the menu the program must show, measured once per run on a reference menu that
+# the probe builds from TRAY_MENU_ITEMS and shows itself (another process's menu items cannot be
+# read under Wine): the menu's size, each item's rectangle relative to the menu's top-left corner
+# (lines "size W H" and "item POS L T R B"), and its picture, $SHOT_DIR/reference-menu.png.
+menu_layout() {
+  local cache=$RUN_DIR/menu-layout out=$RUN_DIR/reference-menu.out pid record l t r b pos
+  if [[ ! -s $cache ]]; then
+    "$VESPARO_WINE" "$PROBE" show-menu 1500 100 100 "${TRAY_MENU_ITEMS[@]}" </dev/null >"$out" 2>/dev/null &
+    pid=$!
+    remember_pid "$pid"
+    wait_for_line "$out" '^shown$' 10 || fail "the reference menu did not show"
+    record=$(grep -m1 '^hwnd=' "$out")
+    IFS=, read -r l t r b <<<"$(field rect "$record")"
+    screenshot reference-menu "$l,$t,$r,$b" >/dev/null
+    wait "$pid"
+    {
+      echo "size $((r - l)) $((b - t))"
+      grep '^item ' "$out" | while read -r _ pos rect; do
+        local il it ir ib
+        IFS=, read -r il it ir ib <<<"${rect#rect=}"
+        echo "item ${pos#pos=} $((il - l)) $((it - t)) $((ir - l)) $((ib - t))"
+      done
+    } >"$cache.tmp" && mv "$cache.tmp" "$cache"
+  fi
+  cat "$cache"
+}
+
+# check_menu_picture NAME MENU_RECORD: saves the open menu's picture as NAME.png and compares it,
+# pixel by pixel, with the reference menu: same items, texts, separators and bold default item.
+check_menu_picture() {
+  local rect w h diff l t r b
+  menu_layout >/dev/null
+  rect=$(field rect "$2")
+  IFS=, read -r l t r b <<<"$rect"
+  read -r _ w h < <(grep '^size ' "$RUN_DIR/menu-layout")
+  [[ $((r - l)) == "$w" && $((b - t)) == "$h" ]] \
+    || fail "the menu is $((r - l))x$((b - t)) pixels, the expected menu $w x $h (see $1.png and reference-menu.png)"
+  screenshot "$1" "$rect" >/dev/null
+  diff=$(compare -metric AE "$SHOT_DIR/$1.png" "$SHOT_DIR/reference-menu.png" null: 2>&1)
+  [[ $diff == 0 ]] || fail "the menu differs from the expected menu in $diff pixels (see $1.png and reference-menu.png)"
+  log "ok: the menu looks exactly like the expected menu ($1.png)"
+}
+
+# click_menu_item MENU_RECORD TEXT: clicks the item TEXT (as written in TRAY_MENU_ITEMS, without
+# the "*") of the open menu.
+click_menu_item() {
+  local rect l t r b pos=-1 i item il it ir ib
+  for i in "${!TRAY_MENU_ITEMS[@]}"; do
+    item=${TRAY_MENU_ITEMS[$i]}
+    [[ ${item#\*} == "$2" ]] && pos=$i
+  done
+  (( pos >= 0 )) || fail "no menu item \"$2\" is expected"
+  menu_layout >/dev/null
+  read -r _ _ il it ir ib < <(grep "^item $pos " "$RUN_DIR/menu-layout")
+  IFS=, read -r l t r b <<<"$(field rect "$1")"
+  xdotool mousemove $((l + (il + ir) / 2)) $((t + (it + ib) / 2)) sleep 0.2 click 1
+}
+
+# close_menu MENU_RECORD: Escape, with the pointer on the menu's border so that the key goes to
+# the menu and no item lights up.
+close_menu() {
+  local l t r b
+  IFS=, read -r l t r b <<<"$(field rect "$1")"
+  xdotool mousemove $((l + 1)) $((t + 1)) sleep 0.1 key Escape
+}
+
+# --- windows, dialogs, files -------------------------------------------------------------------
+
+# wait_for_window FILTER...: the probe record of the first top-level window matching (10 s).
+wait_for_window() { probe wait --timeout 10000 "$@"; }
+# visible_windows WINPID: records of the process's visible top-level windows.
+visible_windows() { probe windows --pid "$1" --visible; }
+# probe_text HWND [ID]: hex of the window's (or its control's) text.
+probe_text() { field text "$(probe text "$@")"; }
+# has_dialog ID: whether the program under test carries dialog template ID.
+has_dialog() { probe has-resource "$EXE" "$DIALOG_RESOURCE_TYPE" "$1" >/dev/null; }
+
+# wait_for_line FILE REGEX SECONDS
+wait_for_line() {
+  local end=$((SECONDS + $3))
+  until grep -qE "$2" "$1" 2>/dev/null; do
+    (( SECONDS < end )) || return 1
+    sleep 0.05
+  done
+}
+
+# file_hex FILE: the file's bytes as hex ("-" when empty, "absent" when missing).
+file_hex() {
+  [[ -f $1 ]] || { echo absent; return 0; }
+  local h; h=$(od -An -v -tx1 "$1" | tr -d ' \n')
+  printf '%s\n' "${h:--}"
+}
+
+# --- screenshots -------------------------------------------------------------------------------
+
+# screenshot NAME [L,T,R,B]: saves the screen (or that rectangle of it) as $SHOT_DIR/NAME.png and
+# prints the path.
+screenshot() {
+  local file=$SHOT_DIR/$1.png l t r b
+  if [[ -n ${2:-} ]]; then
+    IFS=, read -r l t r b <<<"$2"
+    import -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$file" 2>/dev/null
+  else
+    import -window root "$file" 2>/dev/null
+  fi
+  echo "$file"
+}
+
+# screenshot_icon NAME ICON: the bottom-right corner of the screen around the icon.
+screenshot_icon() {
+  local x y; read -r x y <<<"$(icon_center "$2")"
+  local width height l t r
+  read -r width height <<<"$(xdotool getdisplaygeometry)"
+  l=$((x - 150)); t=$((y - 100)); r=$((x + 150))
+  (( l < 0 )) && l=0; (( t < 0 )) && t=0; (( r > width )) && r=$width
+  screenshot "$1" "$l,$t,$r,$height"
+}

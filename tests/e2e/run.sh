@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# run.sh VESPARO_EXE [SCENARIO...]
+# The end-to-end scenarios: each starts the real Vesparo.exe under Wine, in a working directory of
+# its own, next to an X tray host, drives it only with real input (xdotool) and reads results only
+# from outside (the probe program, files, exit codes). Scenarios are the shell functions named
+# scenario_* in tests/e2e/scenarios/*.sh; naming some runs only those. E2E_ORDER=random shuffles
+# them (they must not depend on each other's order).
+# Runs inside scripts/with-wine.sh (which it calls itself when not already inside one). The probe
+# is build/.../tests/e2e/e2e_probe.exe next to the program, or $VESPARO_PROBE.
+# Screenshots: out/screenshots/e2e/ (emptied at each run). Ends with "e2e: N passed, M failed"
+# and exits non-zero when a scenario failed.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+
+if [[ $# -lt 1 ]]; then
+  echo "usage: tests/e2e/run.sh path/to/Vesparo.exe [scenario...]" >&2
+  exit 2
+fi
+exe=$(realpath -m "$1"); shift
+if [[ -z ${VESPARO_SESSION_DIR:-} ]]; then
+  exec "$root/scripts/with-wine.sh" "$here/run.sh" "$exe" "$@"
+fi
+
+probe_exe=${VESPARO_PROBE:-$(dirname "$exe")/tests/e2e/e2e_probe.exe}
+scenario_seconds=${E2E_SCENARIO_SECONDS:-90}
+run_dir=$VESPARO_SESSION_DIR/e2e
+shot_dir=$root/out/screenshots/e2e
+mkdir -p "$run_dir" "$shot_dir"
+rm -f "$shot_dir"/*.png
+
+for f in "$exe" "$probe_exe"; do
+  if [[ ! -f $f ]]; then
+    echo "FAIL: $f does not exist"
+    echo "e2e: 0 passed, 1 failed"
+    exit 1
+  fi
+done
+
+# The scenarios, in the order they are written, or those named on the command line.
+mapfile -t all < <(grep -ho '^scenario_[A-Za-z0-9_]*' "$here"/scenarios/*.sh)
+if [[ $# -gt 0 ]]; then
+  chosen=()
+  for name in "$@"; do chosen+=("scenario_${name#scenario_}"); done
+else
+  chosen=("${all[@]}")
+fi
+[[ ${E2E_ORDER:-} == random ]] && mapfile -t chosen < <(printf '%s\n' "${chosen[@]}" | shuf)
+
+# One tray host for the run. Each scenario finds its own icons (those that appear when it starts
+# the program), so icons of other scenarios do not disturb it.
+trayer --edge bottom --align right --widthtype request --height 24 \
+  --SetDockType false --SetPartialStrut false >"$run_dir/trayer.log" 2>&1 &
+trayer_pid=$!
+stop_trayer() { kill "$trayer_pid" 2>/dev/null; wait "$trayer_pid" 2>/dev/null; }
+trap stop_trayer EXIT
+if ! timeout 10 xdotool search --sync --onlyvisible --class trayer >/dev/null 2>&1; then
+  echo "FAIL: the tray host did not start"
+  echo "e2e: 0 passed, 1 failed"
+  exit 1
+fi
+
+# Ends what a scenario started and left running: politely first, then for good.
+end_leftovers() {
+  local pids pid
+  pids=$(cat "$1/pids" 2>/dev/null) || return 0
+  for pid in $pids; do kill "$pid" 2>/dev/null; done
+  for _ in $(seq 30); do
+    local alive=
+    for pid in $pids; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [[ -z $alive ]] && return 0
+    sleep 0.1
+  done
+  for pid in $pids; do kill -KILL "$pid" 2>/dev/null; done
+}
+
+passed=0 failed=0
+for scenario in "${chosen[@]}"; do
+  name=${scenario#scenario_}
+  scen_dir=$run_dir/$name
+  mkdir -p "$scen_dir/wd"
+  start=$SECONDS
+  EXE=$exe PROBE=$probe_exe SCENARIO=$name SCEN_DIR=$scen_dir WORKDIR=$scen_dir/wd \
+  SHOT_DIR=$shot_dir RUN_DIR=$run_dir E2E_HERE=$here \
+    timeout -k 5 "$scenario_seconds" bash -c '
+      set -uo pipefail
+      source "$E2E_HERE/lib.sh"
+      for f in "$E2E_HERE"/scenarios/*.sh; do source "$f"; done
+      declare -F "$1" >/dev/null || fail "no such scenario"
+      "$1"' _ "$scenario" >"$scen_dir/log" 2>&1
+  rc=$?
+  end_leftovers "$scen_dir"
+  if [[ $rc -eq 0 ]]; then
+    passed=$((passed + 1))
+    echo "ok   $name ($((SECONDS - start)) s)"
+    cat "$scen_dir/log"
+  else
+    failed=$((failed + 1))
+    [[ $rc -eq 124 || $rc -eq 137 ]] && echo "FAIL [$name]: did not finish within ${scenario_seconds} s" >>"$scen_dir/log"
+    echo "FAIL $name ($((SECONDS - start)) s)"
+    sed 's/^/  | /' "$scen_dir/log"
+  fi
+done
+
+echo "screenshots: $shot_dir"
+echo "e2e: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]

@@ -1,0 +1,169 @@
+# Scenarios of the tray presence: start-up, the icon and its tooltip, the menu, the commands
+# while they have no dialog or once they have one, a second copy, and "Quitter".
+
+# The tooltip after a mouse event: "JJ=<Julian day> JD=<decimal day>", both now, in UT.
+JULIAN_TIP_PATTERN='^JJ=([0-9]+\.[0-9]{5}) JD=([0-9]+\.[0-9]{5})$'
+
+# expect_julian_tooltip ICON: waits for the Julian-day tooltip and checks that it tells the
+# present instant in Universal Time (within a minute: it was set at the last mouse event).
+expect_julian_tooltip() {
+  local tip
+  tip=$(wait_tooltip "$1" "$JULIAN_TIP_PATTERN" 5) || fail "tooltip after a mouse event: \"$tip\""
+  [[ $tip =~ $JULIAN_TIP_PATTERN ]]
+  local jj=${BASH_REMATCH[1]} jd=${BASH_REMATCH[2]} now day
+  now=$(date -u +%s); day=$(date -u +%-d)
+  awk -v jj="$jj" -v jd="$jd" -v now="$now" -v day="$day" 'BEGIN {
+        want_jj = now / 86400 + 2440587.5
+        want_jd = day + (now % 86400) / 86400
+        bad_jj = jj - want_jj > 0.0007 || want_jj - jj > 0.0007
+        bad_jd = (jd - want_jd > 0.0007 || want_jd - jd > 0.0007) && int(jd) != day - 1
+        exit (bad_jj || bad_jd) }' \
+    || fail "tooltip \"$tip\" does not tell the present instant in UT ($(date -u '+%F %T'))"
+  log "ok: tooltip \"$tip\" tells the present instant"
+}
+
+# expect_no_visible_window WINPID WHAT: within a second and a half, the process shows no window.
+expect_no_visible_window() {
+  local shown
+  if shown=$(probe wait --pid "$1" --visible --timeout 1500); then
+    fail "$2: a window appeared: $shown (title \"$(unhex "$(field title "$shown")")\")"
+  fi
+  log "ok: $2: no window appeared"
+}
+
+# expect_dialog_once TITLE_OPTION TITLE SHOT WHAT: the command just given opened exactly one visible
+# window of the program, titled as asked; it is photographed and closed with Escape.
+expect_dialog_once() {
+  local record hwnd count
+  record=$(probe wait --pid "$PROGRAM_WINPID" --visible "$1" "$2" --timeout 10000) \
+    || fail "$4: no window titled \"$2\" within 10 s"
+  hwnd=$(field hwnd "$record")
+  count=$(probe windows --pid "$PROGRAM_WINPID" --visible "$1" "$2" | grep -c '^hwnd=')
+  expect_eq "$4: windows opened" 1 "$count"
+  IFS=, read -r l t r b <<<"$(field rect "$record")"
+  screenshot "$3" "$l,$t,$r,$b" >/dev/null
+  xdotool mousemove $((l + 40)) $((t + 10)) click 1 key Escape
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible "$1" "$2" --timeout 5000 >/dev/null \
+    || fail "$4: Escape did not close \"$2\""
+  log "ok: $4 opened \"$2\" once ($3.png); Escape closed it"
+}
+
+scenario_start_hidden_in_tray() {
+  start_program
+  local frame
+  frame=$(probe windows --pid "$PROGRAM_WINPID" --title "$FRAME_TITLE") || fail "no frame \"$FRAME_TITLE\""
+  expect_eq "the frame \"$FRAME_TITLE\" is hidden" 0 "$(field visible "$frame")"
+  expect_no_visible_window "$PROGRAM_WINPID" "start-up"
+  expect_text "tooltip before any mouse event" "$FIRST_TOOLTIP" "$(icon_tooltip "$PROGRAM_ICON")"
+  log "icon docked: $(screenshot_icon tray-icon "$PROGRAM_ICON")"
+  hover_icon "$PROGRAM_ICON"
+  expect_julian_tooltip "$PROGRAM_ICON"
+  probe wait --class tooltips_class32 --visible --timeout 5000 >/dev/null \
+    || fail "hovering the icon shows no tooltip"
+  log "tooltip shown: $(screenshot_icon tray-tooltip "$PROGRAM_ICON")"
+  expect_running
+}
+
+scenario_tray_menu() {
+  start_program
+  # The menu resource built into the program: five items, in order, with their commands.
+  local items
+  items=$(probe menu-resource "$EXE" 134 | awk '/^item / { print $3, $4, $7 }')
+  expect_eq "menu 134 of the program" "$(printf '%s\n' \
+      "id=32776 kind=string text=$(hex '&A propos de Vesparo!')" \
+      "id=0 kind=separator text=-" \
+      "id=32777 kind=string text=$(hex 'Vesparo!')" \
+      "id=0 kind=separator text=-" \
+      "id=57665 kind=string text=$(hex 'Quitter')")" "$items"
+
+  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  log "menu shown: $(screenshot_icon tray-menu "$PROGRAM_ICON")"
+  # Under Wine another process cannot read the items of an open menu; where it can, they must
+  # be the five items with "Vesparo!" as the default. The picture is compared in any case.
+  local open_items
+  open_items=$(probe menu)
+  if grep -q '^items=5' <<<"$open_items"; then
+    expect_eq "default item of the open menu" "pos=2" \
+      "$(awk '/^item / && /default=1/ { print $2 }' <<<"$open_items")"
+  else
+    log "note: the open menu's items cannot be read from another process here; compared by picture"
+  fi
+  check_menu_picture tray-menu-popup "$MENU_RECORD"
+  expect_julian_tooltip "$PROGRAM_ICON"
+  close_menu "$MENU_RECORD"
+  menu_gone "$PROGRAM_WINPID" || fail "Escape did not close the menu"
+  expect_no_visible_window "$PROGRAM_WINPID" "after the menu closed"
+  expect_running
+}
+
+scenario_double_click() {
+  start_program
+  double_click_icon "$PROGRAM_ICON"
+  if has_dialog "$CONVERSION_DIALOG_ID"; then
+    expect_dialog_once --title-prefix "$CONVERSION_TITLE_PREFIX" conversion-dialog "double-click"
+  else
+    expect_no_visible_window "$PROGRAM_WINPID" "double-click (no conversion dialog built yet)"
+  fi
+  expect_julian_tooltip "$PROGRAM_ICON"
+  expect_running
+}
+
+scenario_menu_about() {
+  start_program
+  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  click_menu_item "$MENU_RECORD" "&A propos de Vesparo!"
+  menu_gone "$PROGRAM_WINPID" || fail "the menu stayed open after the click"
+  if has_dialog "$ABOUT_DIALOG_ID"; then
+    expect_dialog_once --title "$ABOUT_TITLE" about-dialog "\"&A propos de Vesparo!\""
+  else
+    expect_no_visible_window "$PROGRAM_WINPID" "\"&A propos de Vesparo!\" (no About box built yet)"
+  fi
+  expect_running
+}
+
+scenario_menu_conversion() {
+  start_program
+  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  click_menu_item "$MENU_RECORD" "Vesparo!"
+  menu_gone "$PROGRAM_WINPID" || fail "the menu stayed open after the click"
+  if has_dialog "$CONVERSION_DIALOG_ID"; then
+    expect_dialog_once --title-prefix "$CONVERSION_TITLE_PREFIX" conversion-dialog-from-menu "\"Vesparo!\""
+  else
+    expect_no_visible_window "$PROGRAM_WINPID" "\"Vesparo!\" (no conversion dialog built yet)"
+  fi
+  expect_running
+}
+
+# quit_through_menu ICON WINPID PID: "Quitter" from that copy's own menu; it must end with exit
+# code 0, take its icon with it and leave no process behind.
+quit_through_menu() {
+  open_tray_menu "$1" "$2"
+  click_menu_item "$MENU_RECORD" "Quitter"
+  wait_program_exit "$3" 10 || fail "the program still runs 10 s after \"Quitter\""
+  expect_eq "exit code after \"Quitter\"" 0 "$PROGRAM_EXIT"
+  wait_icon_gone "$1" 5 || fail "the icon stayed in the tray after \"Quitter\""
+  log "ok: the icon left the tray"
+  program_winpids | grep -qx "$2" && fail "Windows process $2 is still listed after \"Quitter\""
+  log "ok: no process left"
+}
+
+scenario_quit() {
+  start_program
+  quit_through_menu "$PROGRAM_ICON" "$PROGRAM_WINPID" "$PROGRAM_PID"
+  log "tray after quitting: $(screenshot tray-after-quit)"
+}
+
+scenario_second_instance() {
+  start_program
+  local first_icon=$PROGRAM_ICON first_winpid=$PROGRAM_WINPID first_pid=$PROGRAM_PID
+  start_program
+  [[ $PROGRAM_ICON != "$first_icon" ]] || fail "the second copy shows no icon of its own"
+  log "two icons: $(screenshot_icon two-instances "$PROGRAM_ICON")"
+  # Each icon's menu belongs to its own copy; quitting the second leaves the first untouched.
+  quit_through_menu "$PROGRAM_ICON" "$PROGRAM_WINPID" "$PROGRAM_PID"
+  PROGRAM_ICON=$first_icon PROGRAM_WINPID=$first_winpid PROGRAM_PID=$first_pid
+  expect_running
+  hover_icon "$first_icon"
+  expect_julian_tooltip "$first_icon"
+  quit_through_menu "$first_icon" "$first_winpid" "$first_pid"
+}
