@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# bench/run.sh [--quick] [--runs N]
+# Reproduces every benchmark figure of the project in one run:
+#  1. the native build "bench" (Release): Vesparo's time arithmetic and text rules beside ERFA and
+#     libnova on the same inputs, Google Benchmark's table followed by the ratios;
+#  2. Vesparo.exe (the win64 build) against the bare Win32 tray program of bench/bare-tray, built
+#     with the same toolchain and flags: start to docked tray icon, peak memory and .exe size
+#     under Wine with a tray host, N alternating runs each (default 10), with the ratios.
+# Everything printed is also kept in build/bench/results/ (summary.txt, micro.json, process.txt).
+# --quick: shorter micro-benchmarks (one repetition) and 3 process runs, for a fast look.
+# Benchmarks judge nothing: the exit code only says whether everything could be run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=10 repetitions=5
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --quick) runs=3 repetitions=1 ;;
+    --runs) runs=$2; shift ;;
+    *) echo "usage: $0 [--quick] [--runs N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+"$root/scripts/install-packages.sh"
+# Two cores shared by several people: build with two jobs at most.
+export VESPARO_JOBS=${VESPARO_JOBS:-2}
+"$root/scripts/build.sh" bench
+# Others build win64 too: one build of it at a time.
+flock /tmp/vesparo-win64.lock "$root/scripts/build.sh" win64
+bare_dir=$root/build/bench-bare-tray
+if [[ ! -f $bare_dir/build.ninja ]]; then
+  cmake -S "$root/bench/bare-tray" -B "$bare_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+fi
+cmake --build "$bare_dir" -j "$VESPARO_JOBS" >/dev/null
+
+results=$root/build/bench/results
+mkdir -p "$results"
+vesparo_exe=$root/build/win64/Vesparo.exe
+bare_exe=$bare_dir/BareTray.exe
+probe=$root/build/bench/bench/tray-launch-probe
+
+{
+  echo "== Arithmetic and text: Vesparo against ERFA and libnova (native, Release) =="
+  "$root/build/bench/bench/vesparo-bench" --benchmark_color=false \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
+    --benchmark_out="$results/micro.json" --benchmark_out_format=json
+  echo
+  echo "== Whole process under Wine: Vesparo.exe against the bare tray program =="
+  "$root/scripts/with-wine.sh" "$root/bench/process-bench.sh" "$probe" "$runs" \
+    "Vesparo=$vesparo_exe" "BareTray=$bare_exe" | tee "$results/process.txt"
+} 2>&1 | tee "$results/summary.txt"
