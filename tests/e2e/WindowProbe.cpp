@@ -10,7 +10,8 @@
 //   e2e_probe windows [FILTER...]            top-level windows: hwnd= pid= visible= class= title=
 //   e2e_probe wait [FILTER...] [--timeout MS]       the first matching top-level window
 //   e2e_probe wait-gone [FILTER...] [--timeout MS]  until no top-level window matches
-//   e2e_probe children HWND                  every descendant: hwnd= id= visible= enabled= class= text=
+//   e2e_probe children HWND                  every descendant: hwnd= id= visible= enabled= class=
+//                                            rect= text=
 //   e2e_probe text HWND [ID]                 text= of the window or of its child ID
 //   e2e_probe focus HWND                     focus= id= class= of the window's thread, or focus=none
 //   e2e_probe menu                           the open popup menus and, where readable, their items
@@ -209,10 +210,14 @@ int ListChildren(HWND parent)
         reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
         return TRUE;
     }, reinterpret_cast<LPARAM>(&children));
-    for (HWND hwnd : children)
-        std::printf("hwnd=%s id=%d visible=%d enabled=%d class=%s text=%s\n", HandleText(hwnd).c_str(),
-                    GetDlgCtrlID(hwnd), IsWindowVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0,
-                    ClassName(hwnd).c_str(), Hex(WindowText(hwnd)).c_str());
+    for (HWND hwnd : children) {
+        RECT r = {};
+        GetWindowRect(hwnd, &r);
+        std::printf("hwnd=%s id=%d visible=%d enabled=%d class=%s rect=%ld,%ld,%ld,%ld text=%s\n",
+                    HandleText(hwnd).c_str(), GetDlgCtrlID(hwnd), IsWindowVisible(hwnd) ? 1 : 0,
+                    IsWindowEnabled(hwnd) ? 1 : 0, ClassName(hwnd).c_str(), r.left, r.top, r.right,
+                    r.bottom, Hex(WindowText(hwnd)).c_str());
+    }
     return 0;
 }
 
@@ -430,11 +435,16 @@ int PrintClipboard()
 
 int HoldClipboard(DWORD ms)
 {
-    if (!OpenClipboard(nullptr)) return 1;
+    // Opened on behalf of a window: an opening with no window would not keep out another
+    // program that also opens it with none (Wine lets those share it).
+    HWND owner = CreateWindowA("STATIC", "e2e clipboard holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    if (!owner || !OpenClipboard(owner)) return 1;
     std::printf("held\n");
     std::fflush(stdout);
     Sleep(ms);
     CloseClipboard();
+    DestroyWindow(owner);
     return 0;
 }
 

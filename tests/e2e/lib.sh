@@ -157,16 +157,20 @@ icon_center() {
   echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
 }
 
+# The mouse helpers note when they acted (LAST_MOUSE_EVENT, seconds since 1970, UT).
 hover_icon() {
   local x y; read -r x y <<<"$(icon_center "$1")"
+  LAST_MOUSE_EVENT=$(date -u +%s)
   xdotool mousemove "$x" "$y" sleep 0.1 mousemove $((x + 1)) "$y"
 }
 double_click_icon() {
   local x y; read -r x y <<<"$(icon_center "$1")"
+  LAST_MOUSE_EVENT=$(date -u +%s)
   xdotool mousemove "$x" "$y" click --repeat 2 --delay 100 1
 }
 right_click_icon() {
   local x y; read -r x y <<<"$(icon_center "$1")"
+  LAST_MOUSE_EVENT=$(date -u +%s)
   xdotool mousemove "$x" "$y" click 3
 }
 
@@ -285,6 +289,39 @@ visible_windows() { probe windows --pid "$1" --visible; }
 probe_text() { field text "$(probe text "$@")"; }
 # has_dialog ID: whether the program under test carries dialog template ID.
 has_dialog() { probe has-resource "$EXE" "$DIALOG_RESOURCE_TYPE" "$1" >/dev/null; }
+
+# control WINDOW_HWND ID: the probe record of the window's control ID (with rect= and text=).
+control() { probe children "$1" | grep -m1 " id=$2 "; }
+
+# click_control WINDOW_HWND ID: a left click in the middle of the control, as a user puts the
+# caret into a field or presses a button.
+click_control() {
+  local record l t r b
+  record=$(control "$1" "$2") || fail "no control $2 in window $1"
+  IFS=, read -r l t r b <<<"$(field rect "$record")"
+  xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.1 click 1
+}
+
+# type_text TEXT: types into whatever has the keyboard focus, one key at a time. Bytes beyond
+# ASCII are typed as the characters they stand for and arrive as code page 1252.
+type_text() { xdotool type --delay 20 -- "$1"; }
+press_keys() { xdotool key --delay 50 "$@"; }
+
+# focused_control WINDOW_HWND: the id of the control that has the focus in the window's thread.
+focused_control() { field id "$(probe focus "$1")"; }
+
+# clipboard_hex: hex of the clipboard's CF_TEXT bytes, "none" without text, "busy" when held.
+clipboard_hex() { field clipboard "$(probe clipboard)"; }
+
+# hold_clipboard MS: another program holds the clipboard open for MS ms (runs in the background;
+# returns once the clipboard is held).
+hold_clipboard() {
+  local out=$SCEN_DIR/hold-clipboard.out
+  : >"$out"
+  "$VESPARO_WINE" "$PROBE" hold-clipboard "$1" </dev/null >"$out" 2>/dev/null &
+  remember_pid $!
+  wait_for_line "$out" '^held$' 10 || fail "could not take the clipboard"
+}
 
 # wait_for_line FILE REGEX SECONDS
 wait_for_line() {

@@ -1,25 +1,27 @@
 # Scenarios of the tray presence: start-up, the icon and its tooltip, the menu, the commands
 # while they have no dialog or once they have one, a second copy, and "Quitter".
 
-# The tooltip after a mouse event: "JJ=<Julian day> JD=<decimal day>", both now, in UT.
+# The tooltip after a mouse event: "JJ=<Julian day> JD=<decimal day>", five decimals each.
 JULIAN_TIP_PATTERN='^JJ=([0-9]+\.[0-9]{5}) JD=([0-9]+\.[0-9]{5})$'
 
-# expect_julian_tooltip ICON: waits for the Julian-day tooltip and checks that it tells the
-# present instant in Universal Time (within a minute: it was set at the last mouse event).
+# expect_julian_tooltip ICON: waits for the Julian-day tooltip and checks that it tells, in
+# Universal Time, an instant between the last mouse event on the icon and now (to the second;
+# five decimals of a day are 0.864 s), and that JD is that instant's decimal day of the month.
 expect_julian_tooltip() {
-  local tip
+  local tip jj jd instant day now
   tip=$(wait_tooltip "$1" "$JULIAN_TIP_PATTERN" 5) || fail "tooltip after a mouse event: \"$tip\""
   [[ $tip =~ $JULIAN_TIP_PATTERN ]]
-  local jj=${BASH_REMATCH[1]} jd=${BASH_REMATCH[2]} now day
-  now=$(date -u +%s); day=$(date -u +%-d)
-  awk -v jj="$jj" -v jd="$jd" -v now="$now" -v day="$day" 'BEGIN {
-        want_jj = now / 86400 + 2440587.5
-        want_jd = day + (now % 86400) / 86400
-        bad_jj = jj - want_jj > 0.0007 || want_jj - jj > 0.0007
-        bad_jd = (jd - want_jd > 0.0007 || want_jd - jd > 0.0007) && int(jd) != day - 1
-        exit (bad_jj || bad_jd) }' \
-    || fail "tooltip \"$tip\" does not tell the present instant in UT ($(date -u '+%F %T'))"
-  log "ok: tooltip \"$tip\" tells the present instant"
+  jj=${BASH_REMATCH[1]} jd=${BASH_REMATCH[2]}
+  now=$(date -u +%s)
+  instant=$(awk -v jj="$jj" 'BEGIN { printf "%d", (jj - 2440587.5) * 86400 + 0.5 }')
+  (( instant >= LAST_MOUSE_EVENT - 2 && instant <= now + 2 )) \
+    || fail "tooltip \"$tip\" tells $(date -u -d "@$instant" '+%F %T') UT, the mouse event was at $(date -u -d "@$LAST_MOUSE_EVENT" '+%F %T') UT"
+  day=$(date -u -d "@$instant" +%-d)
+  awk -v jj="$jj" -v jd="$jd" -v day="$day" 'BEGIN {
+        t = (jj - 2440587.5) * 86400; want = day + (t % 86400) / 86400
+        exit !(jd - want < 0.00002 && want - jd < 0.00002) }' \
+    || fail "tooltip \"$tip\": JD is not the decimal day of the instant JJ tells (day $day)"
+  log "ok: tooltip \"$tip\" tells the instant of the mouse event"
 }
 
 # expect_no_visible_window WINPID WHAT: within a second and a half, the process shows no window.
