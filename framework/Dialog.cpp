@@ -1,0 +1,101 @@
+#include "Dialog.h"
+
+#include "DataExchange.h"
+#include "WinApp.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, &CDialog::OnOK)          // virtual: the derived OnOK runs
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)  // virtual: the derived OnCancel runs
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Only WM_INITDIALOG carries the object; from then on the window's messages reach the object
+    // through AfxWndProc, and anything it does not handle comes back here through the dialog
+    // class's default procedure, which does the standard dialog processing when we return FALSE.
+    if (message != WM_INITDIALOG) return FALSE;
+    auto* dialog = reinterpret_cast<CDialog*>(lParam);
+    if (!dialog || !dialog->SubclassWindow(hwnd)) return FALSE;
+    CCurrentMessageScope keep;
+    MSG* current = AfxGetCurrentMessage();
+    current->hwnd = hwnd;
+    current->message = message;
+    current->wParam = wParam;
+    current->lParam = lParam;
+    try {
+        return dialog->OnInitDialog();
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+INT_PTR CDialog::DoModal() {
+    if (m_hWnd) return -1;
+
+    HWND owner = m_pParentWnd && m_pParentWnd->m_hWnd ? ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT)
+                                                      : ::GetActiveWindow();
+    bool ownerDisabled = false;
+    if (owner && ::IsWindowVisible(owner) && ::IsWindowEnabled(owner)) {
+        ::EnableWindow(owner, FALSE);
+        ownerDisabled = true;
+    }
+
+    m_bContinueModal = true;
+    m_nModalResult = -1;
+    HWND dialog = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
+                                       &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    if (dialog && m_bContinueModal) {
+        if (!::IsWindowVisible(dialog)) ::ShowWindow(dialog, SW_SHOWNORMAL);
+        MSG msg{};
+        while (m_bContinueModal && ::IsWindow(dialog)) {
+            if (!AfxPumpMessage(&msg)) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));  // for the enclosing loop
+                break;
+            }
+        }
+    }
+
+    // The owner is enabled again before the dialog disappears, so that activation returns to it.
+    if (ownerDisabled) ::EnableWindow(owner, TRUE);
+    if (dialog && ::IsWindow(dialog)) {
+        ::SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        ::DestroyWindow(dialog);
+    }
+    if (m_hWnd) Detach();  // not reached through WM_NCDESTROY (the window never got subclassed)
+    m_bContinueModal = false;
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int result) {
+    m_nModalResult = result;
+    m_bContinueModal = false;
+    if (m_hWnd) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop if it is waiting
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    if (!m_hWnd) return FALSE;
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+    if (!m_hWnd || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
+    return ::IsDialogMessageA(m_hWnd, msg);
+}

@@ -1,0 +1,16 @@
+// CStatic: a static text or picture control kept as a member of its dialog.
+// The program derives its hyperlink label from it; the dialog reflects the label's click
+// (STN_CLICKED) and colour request (WM_CTLCOLORSTATIC) back to it.
+#pragma once
+#include "Wnd.h"
+
+class CStatic : public CWnd {
+    DECLARE_DYNAMIC(CStatic)
+public:
+    HICON SetIcon(HICON icon) {
+        return m_hWnd ? reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon))) : nullptr;
+    }
+    HICON GetIcon() const {
+        return m_hWnd ? reinterpret_cast<HICON>(::SendMessageA(m_hWnd, STM_GETICON, 0, 0)) : nullptr;
+    }
+};
