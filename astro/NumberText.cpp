@@ -211,7 +211,8 @@ size_t FormatFixed(double value, int decimals, char* out, size_t size) {
     const bool negative = std::signbit(value);
 
     if (!std::isfinite(value)) {
-        const char* word = std::isnan(value) ? (negative ? "-nan" : "nan") : (negative ? "-inf" : "inf");
+        // NaN's sign bit depends on how it arose and on the processor: it is not written.
+        const char* word = std::isnan(value) ? "nan" : (negative ? "-inf" : "inf");
         return CopyCut(word, std::strlen(word), out, size);
     }
 

@@ -47,7 +47,7 @@ int32_t FloorToInt32(double x);
 //      exact tie (0.125 with two decimals gives "0.12", 0.375 gives "0.38").
 //   2. A negative value, and negative zero, carry a "-" ("-0.000" for -0.0001 with 3 decimals).
 //   3. Every finite double is written in full (1e300 gives its 301 integer digits).
-//   4. Infinities give "inf" or "-inf"; NaN gives "nan", or "-nan" when its sign bit is set.
+//   4. Infinities give "inf" or "-inf"; NaN gives "nan" whatever its sign bit.
 size_t FormatFixed(double value, int decimals, char* out, size_t size);
 
 // FormatInt32: value written as printf("%d", value).

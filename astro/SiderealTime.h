@@ -22,7 +22,9 @@ constexpr size_t kSiderealTimeTextSize = 64;      // same form as FormatHms
 //   "1h34mn45.120s", "5" gives "12h0mn0.000s", the empty text "0h0mn0.000s".
 //   Notes:
 //   1. Texts that are not digits follow the same rule (a text without a number reads as 0, "-5"
-//      gives negative hours); 10^n is the double nearest to it, infinity beyond 10^308.
+//      gives negative hours); 10^n is the double nearest to it, infinity beyond 10^308, so a
+//      text of more than 308 characters gives 0 hours unless its value overflows too, which
+//      gives "0h0mnnans" (infinity over infinity).
 void FractionDigitsToHms(const char* digits, char* out, size_t size);
 
 // LongitudeFromDms: the observer's longitude in degrees from its three parts.

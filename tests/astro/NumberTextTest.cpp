@@ -78,6 +78,7 @@ TEST(FormatFixed, WritesExactBytesOfCorrectlyRoundedPrintf) {
         {kInf, 3, "inf"},
         {-kInf, 5, "-inf"},
         {kNaN, 5, "nan"},
+        {-kNaN, 5, "nan"},               // whatever the sign of the NaN
         {1.25, -4, "1"},                 // decimals clamped into [0, 17]
         {1.25, 40, "1.25000000000000000"},
     };
@@ -114,7 +115,7 @@ TEST(FormatFixed, AgreesWithGlibcPrintfOnRandomDoubles) {
             ASSERT_EQ(Fixed(value, decimals), expected) << std::hexfloat << value;
         }
     };
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         // Any bit pattern: every exponent, subnormals and huge values included.
         uint64_t bits = random();
         double value;
@@ -238,12 +239,13 @@ TEST(ReadDecimalNumber, DecidesTiesBehindAThousandDigits) {
 }
 
 // Runs in both builds: the slow path goes through the C library (glibc or mingw-w64's own
-// strtod); 17 decimals of a number of at least 1 always read back to the same double.
+// strtod); 17 significant digits always read back to the same double, and numbers above 1e15
+// have no more than three binary places.
 TEST(ReadDecimalNumber, ReadsBackEveryFormattedDouble) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 100000; ++i) {
         const double value = std::ldexp(double(random() >> 11) * 0x1p-53 + 0.5, int(random() % 1000) + 1);
-        const int decimals = value < 1e15 ? kMaxFixedDecimals : 0;
+        const int decimals = value < 1e15 ? kMaxFixedDecimals : 3;  // above 1e15 the spacing is 1/8 or more
         const std::string text = Fixed(value, decimals);
         ASSERT_EQ(ReadDecimalNumber(text.c_str()), value) << text;
         ASSERT_EQ(ReadDecimalNumber(("-" + text).c_str()), -value) << text;

@@ -37,9 +37,14 @@ TEST(FractionDigitsToHms, GivesTheWorkedExamples) {
 
 TEST(FractionDigitsToHms, StaysDefinedForLongAndOverflowingTexts) {
     char text[kHmsTextSize];
-    const std::string manyDigits(400, '9');  // 10^400 is beyond the doubles: the fraction is 0
-    FractionDigitsToHms(manyDigits.c_str(), text, sizeof text);
+    // 10^400 is beyond the doubles: a finite value over it is a fraction of 0...
+    const std::string smallValue = std::string(399, '0') + "5";
+    FractionDigitsToHms(smallValue.c_str(), text, sizeof text);
     EXPECT_STREQ(text, "0h0mn0.000s");
+    // ...and a value beyond them too gives no number of hours at all.
+    const std::string largeValue(400, '9');
+    FractionDigitsToHms(largeValue.c_str(), text, sizeof text);
+    EXPECT_STREQ(text, "0h0mnnans");
     FractionDigitsToHms("1e999", text, sizeof text);  // infinite value
     EXPECT_STREQ(text, "2147483647h2147483647mninfs");
     FractionDigitsToHms(nullptr, text, sizeof text);
