@@ -1,0 +1,46 @@
+// CMainFrame: the program's hidden top-level frame window, titled "Vezuroru".
+//
+// Its one task is to own the tray icon: it creates the icon while it is itself being created
+// (refusing its own creation, after telling the user, when the shell will not take the icon),
+// hands the icon's callback message to it, and lets the icon's popup-menu commands pass on to
+// the application object through the framework's command routing. It is never shown.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/FrameWnd.h"
+#include "shell/TrayNotifyIcon.h"
+
+// Callback message of the tray icon to the frame.
+constexpr UINT WM_TRAY_CALLBACK = WM_USER + 100;
+// Period of the tray icon's animation, in milliseconds.
+constexpr UINT TRAY_ANIMATION_PERIOD_MS = 500;
+// Title of the hidden frame window.
+extern const char MAIN_FRAME_TITLE[];  // "Vezuroru"
+
+class CMainFrame : public CFrameWnd {
+  DECLARE_DYNCREATE(CMainFrame)
+
+ public:
+  // Loads the two animation icons (two handles of the one tray picture).
+  CMainFrame();
+  // The icon leaves the tray, then the icon handles and the frame go.
+  ~CMainFrame() override;
+
+  const CTrayNotifyIcon& GetTrayIcon() const { return m_trayIcon; }
+
+ protected:
+  // WM_CREATE: creates the animated tray icon. 0 to go on, -1 to refuse the frame's creation.
+  int OnCreate(LPCREATESTRUCT createStruct);
+  // WM_TRAY_CALLBACK: the shell reports a mouse event over the icon (wParam: icon id,
+  // lParam: mouse message). Returns what the tray icon returns.
+  LRESULT OnTrayCallback(WPARAM wParam, LPARAM lParam);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  static constexpr int TRAY_FRAME_COUNT = 2;
+
+  CTrayNotifyIcon m_trayIcon;
+  HICON m_hTrayIcons[TRAY_FRAME_COUNT];
+};

@@ -1,0 +1,42 @@
+#include "shell/TrayApp.h"
+
+#include <new>
+
+#include "shell/MainFrame.h"
+#include "res/resource.h"
+
+BEGIN_MESSAGE_MAP(CTrayApp, CWinApp)
+  ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)           // void f()
+  ON_COMMAND(ID_TRAY_SHOW, &CTrayApp::OnShowConversion)   // void f()
+END_MESSAGE_MAP()
+
+CTrayApp::CTrayApp() = default;
+
+CTrayApp::~CTrayApp() = default;
+
+BOOL CTrayApp::InitInstance() {
+  Enable3dControls();  // whether the 3-D controls library is there makes no difference
+
+  CMainFrame* frame = new (std::nothrow) CMainFrame;
+  if (frame == nullptr) return FALSE;
+  m_pMainWnd = frame;
+  if (!frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW)) {
+    // The framework has destroyed the half-made window and deleted the frame object.
+    m_pMainWnd = nullptr;
+    return FALSE;
+  }
+  frame->ShowWindow(SW_HIDE);
+  frame->UpdateWindow();
+  return TRUE;
+}
+
+void CTrayApp::OnAbout() {
+  if (m_bAboutOpen) return;
+  m_bAboutOpen = true;
+  // The About box is shown here, modally, once it exists.
+  m_bAboutOpen = false;
+}
+
+void CTrayApp::OnShowConversion() {
+  // m_conversionDlg.DoModal() runs here once the conversion dialog exists.
+}

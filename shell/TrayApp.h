@@ -1,0 +1,31 @@
+// CTrayApp: the application object of Vesparo!, one static instance for the whole run.
+//
+// Its InitInstance creates the hidden frame, which puts the icon in the tray; the framework's
+// message loop then runs until "Quitter" (the framework's own exit command) closes the frame.
+// The application object receives the two tray-menu commands that open dialogs, routed to it
+// from the frame.
+#pragma once
+
+#include "framework/WinApp.h"
+
+class CTrayApp : public CWinApp {
+ public:
+  // No name is given to the framework: it takes the application title from string 57344.
+  CTrayApp();
+  ~CTrayApp() override;
+
+  // Creates the hidden frame and its tray icon. FALSE ends the program at once.
+  BOOL InitInstance() override;
+
+ protected:
+  // "&A propos de Vesparo!" (32776).
+  void OnAbout();
+  // "Vesparo!" (32777), also sent by a double-click on the tray icon.
+  void OnShowConversion();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_bAboutOpen = false;  // set while the About box is shown
+  // The conversion dialog object, shown by OnShowConversion, joins here as m_conversionDlg.
+};

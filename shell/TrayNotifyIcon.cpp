@@ -1,0 +1,219 @@
+#include "shell/TrayNotifyIcon.h"
+
+#include <cstring>
+#include <new>
+
+#include "astro/JulianDay.h"
+#include "framework/FrameWnd.h"
+#include "framework/WinApp.h"
+
+namespace {
+
+constexpr UINT NIF_ALL = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+// Position of the default item in the popup, separators counted.
+constexpr UINT DEFAULT_ITEM_POSITION = 2;
+
+time_t SystemClock() {
+  return std::time(nullptr);
+}
+
+}  // namespace
+
+CTrayNotifyIcon::ShellNotifyProc CTrayNotifyIcon::s_pfnShellNotify = &::Shell_NotifyIconA;
+CTrayNotifyIcon::ClockProc CTrayNotifyIcon::s_pfnClock = &SystemClock;
+
+HICON LoadSmallIcon(UINT resourceId) {
+  const HINSTANCE module = AfxGetResourceHandle();
+  LPCSTR name = MAKEINTRESOURCEA(LOWORD(resourceId));
+  HICON icon = static_cast<HICON>(::LoadImageA(module, name, IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  if (icon == nullptr) icon = ::LoadIconA(module, name);
+  return icon;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CTrayHookWnd
+
+CTrayHookWnd::~CTrayHookWnd() {
+  StopAnimation();
+}
+
+void CTrayHookWnd::Bind(CTrayNotifyIcon* owner, CWnd* window) {
+  CWnd* frame = window->GetTopLevelFrame();
+  Install(frame != nullptr ? frame : window);
+  m_pOwner = owner;
+}
+
+void CTrayHookWnd::StartAnimation(const HICON* icons, int count, UINT periodMs) {
+  StopAnimation();
+  if (icons == nullptr || count < 1) return;
+  m_phFrames = new (std::nothrow) HICON[count];
+  if (m_phFrames == nullptr) return;
+  std::memcpy(m_phFrames, icons, sizeof(HICON) * static_cast<size_t>(count));
+  m_nFrames = count;
+  if (CWnd* window = GetHookedWnd()) {
+    m_nTimer = ::SetTimer(window->GetSafeHwnd(), ANIMATION_TIMER_ID, periodMs, nullptr);
+  }
+}
+
+void CTrayHookWnd::StopAnimation() {
+  if (m_nTimer != 0) {
+    // After WM_NCDESTROY the hook has no window any more and the timer died with it.
+    CWnd* window = GetHookedWnd();
+    if (window != nullptr && ::IsWindow(window->GetSafeHwnd())) {
+      ::KillTimer(window->GetSafeHwnd(), m_nTimer);
+    }
+    m_nTimer = 0;
+  }
+  delete[] m_phFrames;
+  m_phFrames = nullptr;
+  m_nFrame = 0;
+  m_nFrames = 0;
+}
+
+// Whatever is not taken here is passed on as the current-message record holds it.
+LRESULT CTrayHookWnd::OnHookedMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  if (message == g_nTaskbarCreatedMsg) return OnTaskbarRestart();
+  if (message == WM_TIMER && wParam == ANIMATION_TIMER_ID) {
+    OnAnimationTick();
+    return 0;
+  }
+  return CallNext();
+}
+
+void CTrayHookWnd::OnAnimationTick() {
+  // A stray tick with no icon list has nothing to show.
+  if (m_nFrames == 0 || m_pOwner == nullptr) return;
+  m_nFrame = (m_nFrame + 1) % m_nFrames;
+  // The record keeps the icon whatever the shell says, so a later add shows this frame.
+  m_pOwner->m_trayData.hIcon = m_phFrames[m_nFrame];
+  m_pOwner->Notify(NIM_MODIFY, NIF_ICON);
+}
+
+LRESULT CTrayHookWnd::OnTaskbarRestart() {
+  if (m_pOwner != nullptr && !m_pOwner->m_bWithdrawn) {
+    m_pOwner->Withdraw();
+    m_pOwner->Restore();
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CTrayNotifyIcon
+
+IMPLEMENT_DYNAMIC(CTrayNotifyIcon, CObject)
+
+CTrayNotifyIcon::CTrayNotifyIcon() {
+  std::memset(&m_trayData, 0, sizeof(m_trayData));
+}
+
+CTrayNotifyIcon::~CTrayNotifyIcon() {
+  RemoveFromTray();
+  // Then m_menu and m_trayHook go, in that order (reverse order of declaration).
+}
+
+bool CTrayNotifyIcon::Create(CWnd* owner, UINT id, const char* tip, HICON icon,
+                             UINT callbackMessage) {
+  if (owner == nullptr) return false;
+  if (!m_menu.LoadMenu(LOWORD(id))) return false;
+  CMenu popup = m_menu.GetSubMenu(0);
+  if (popup.GetSafeHmenu() == nullptr) return false;
+  popup.SetDefaultItem(DEFAULT_ITEM_POSITION, TRUE);
+
+  m_trayHook.Bind(this, owner);
+  m_pOwnerWnd = owner;
+
+  m_trayData.cbSize = TRAY_RECORD_SIZE;
+  m_trayData.hWnd = owner->GetSafeHwnd();
+  m_trayData.uID = id;
+  m_trayData.uCallbackMessage = callbackMessage;
+  m_trayData.hIcon = icon;
+  SetTip(tip);
+  m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
+  return m_bAdded;
+}
+
+bool CTrayNotifyIcon::Create(CWnd* owner, UINT id, const char* tip, const HICON* icons,
+                             int count, UINT periodMs, UINT callbackMessage) {
+  if (icons == nullptr || count < 1) return false;
+  const bool added = Create(owner, id, tip, icons[0], callbackMessage);
+  if (m_trayHook.IsInstalled()) m_trayHook.StartAnimation(icons, count, periodMs);
+  return added;
+}
+
+bool CTrayNotifyIcon::UpdateTip(const char* tip) {
+  if (!m_bAdded) return false;
+  SetTip(tip);
+  return Notify(NIM_MODIFY, NIF_TIP) != FALSE;
+}
+
+void CTrayNotifyIcon::Withdraw() {
+  if (m_bWithdrawn) return;
+  Notify(NIM_DELETE, NIF_ICON);
+  m_bWithdrawn = true;
+}
+
+void CTrayNotifyIcon::Restore() {
+  if (!m_bWithdrawn) return;
+  Notify(NIM_ADD, NIF_ALL);
+  m_bWithdrawn = false;
+}
+
+void CTrayNotifyIcon::RemoveFromTray() {
+  if (!m_bAdded) return;
+  Notify(NIM_DELETE, 0);
+  m_bAdded = false;
+}
+
+LRESULT CTrayNotifyIcon::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
+  if (wParam != m_trayData.uID) return 0;
+  const HMENU popup = ::GetSubMenu(m_menu.GetSafeHmenu(), 0);
+
+  RefreshTipFromClock();
+  if (popup == nullptr) return 1;  // not created: there is no menu to show or command to send
+
+  switch (static_cast<UINT>(lParam)) {
+    case WM_RBUTTONUP: {
+      POINT cursor = {0, 0};
+      ::GetCursorPos(&cursor);
+      // Without becoming the foreground window the owner would not see the menu close when
+      // the user clicks elsewhere; the WM_NULL afterwards lets a second click work at once.
+      ::SetForegroundWindow(m_trayData.hWnd);
+      ::TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, m_trayData.hWnd, nullptr);
+      ::PostMessageA(m_trayData.hWnd, WM_NULL, 0, 0);
+      break;
+    }
+    case WM_LBUTTONDBLCLK: {
+      const UINT command = ::GetMenuItemID(popup, DEFAULT_ITEM_POSITION);
+      ::SendMessageA(m_trayData.hWnd, WM_COMMAND, command, 0);
+      break;
+    }
+    default:
+      break;
+  }
+  return 1;
+}
+
+// Copies the text into the record's tooltip, cut to what the first-version record holds.
+void CTrayNotifyIcon::SetTip(const char* tip) {
+  size_t length = 0;
+  if (tip != nullptr) {
+    while (length < TRAY_TIP_CAPACITY - 1 && tip[length] != '\0') ++length;
+    std::memcpy(m_trayData.szTip, tip, length);
+  }
+  m_trayData.szTip[length] = '\0';
+}
+
+BOOL CTrayNotifyIcon::Notify(DWORD operation, UINT flags) {
+  m_trayData.uFlags = flags;
+  return s_pfnShellNotify(operation, &m_trayData);
+}
+
+// The tooltip shows the Julian day and the decimal day of the present instant, in UT.
+void CTrayNotifyIcon::RefreshTipFromClock() {
+  double julianDay = 0.0;
+  double decimalDay = 0.0;
+  if (!JulianDayFromUtcTime(s_pfnClock(), &julianDay, &decimalDay)) return;
+  char tip[100];
+  FormatTrayTooltip(julianDay, decimalDay, tip, sizeof(tip));
+  UpdateTip(tip);
+}

@@ -1,0 +1,138 @@
+// CTrayNotifyIcon: one icon in the notification area of the shell's taskbar, on behalf of an
+// owner window, for the owner's lifetime. CTrayHookWnd: the hook the icon puts on its owner's
+// top-level frame to receive its animation timer and the shell's "TaskbarCreated" broadcast.
+//
+// The icon loads its popup menu from the menu resource whose number is the icon's id, makes
+// the item at position 2 the default (bold) one, can cycle through a list of icons on a
+// timer, is deleted and added again when the shell re-creates its taskbar, and handles the
+// shell's callback message: every mouse event over the icon first refreshes the tooltip with
+// the present Julian day and decimal day (UTC); a right-button release opens the popup menu
+// and a double-click sends the default item's command to the owner, synchronously.
+//
+// Every request to the shell goes through CTrayNotifyIcon::s_pfnShellNotify and the clock is
+// read through CTrayNotifyIcon::s_pfnClock; both start as the system's own and may be
+// replaced, e.g. to record requests or to fix the time.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <ctime>
+
+#include "framework/Menu.h"
+#include "framework/Object.h"
+#include "framework/Wnd.h"
+#include "shell/HookWnd.h"
+
+// Id of the animation timer, set on the hooked window.
+constexpr UINT_PTR ANIMATION_TIMER_ID = 101;
+
+// Number of the shell's "TaskbarCreated" broadcast, registered during static initialisation:
+// after HookChainLock (whose header comes first) and before the application object.
+inline const UINT g_nTaskbarCreatedMsg = ::RegisterWindowMessageA("TaskbarCreated");
+
+// The tray record is the shell's first version of NOTIFYICONDATAA, which every shell accepts;
+// its tooltip holds 63 characters and the terminating zero.
+constexpr DWORD TRAY_RECORD_SIZE = NOTIFYICONDATAA_V1_SIZE;
+constexpr size_t TRAY_TIP_CAPACITY = 64;
+#if defined(_WIN64)
+static_assert(NOTIFYICONDATAA_V1_SIZE == 104, "first-version tray record, 64-bit layout");
+#else
+static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "first-version tray record, 32-bit layout");
+#endif
+
+// Loads an icon resource of the program at 16 x 16, or failing that at the system's standard
+// icon size. Each call gives a handle of its own (not shared), or null.
+HICON LoadSmallIcon(UINT resourceId);
+
+class CTrayNotifyIcon;
+
+class CTrayHookWnd : public CHookWnd {
+ public:
+  CTrayHookWnd() = default;
+  // Stops the animation; the hook itself leaves through its base class.
+  ~CTrayHookWnd() override;
+
+  // Hooks the top-level frame of the window (or the window itself when it has none) on behalf
+  // of the given tray icon.
+  void Bind(CTrayNotifyIcon* owner, CWnd* window);
+
+  // Starts cycling through a copy of the icon list, one icon per period, from the first
+  // one; stops any previous animation first. A list that is null or empty only stops.
+  void StartAnimation(const HICON* icons, int count, UINT periodMs);
+  void StopAnimation();
+  bool IsAnimating() const { return m_nFrames != 0; }
+
+  // Takes the animation timer and "TaskbarCreated"; everything else goes on down the chain.
+  LRESULT OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Shows the next icon of the list.
+  void OnAnimationTick();
+  // The shell has a new taskbar: deletes and adds the icon again. Returns 0.
+  LRESULT OnTaskbarRestart();
+
+ private:
+  CTrayNotifyIcon* m_pOwner = nullptr;  // the icon this hook serves (not owned)
+  HICON* m_phFrames = nullptr;          // owned copy of the animation's icons
+  int m_nFrames = 0;                    // number of icons; 0 when not animating
+  UINT_PTR m_nTimer = 0;                // SetTimer's result; 0 when no timer runs
+  int m_nFrame = 0;                     // index of the icon shown now
+};
+
+class CTrayNotifyIcon : public CObject {
+  DECLARE_DYNAMIC(CTrayNotifyIcon)
+
+ public:
+  using ShellNotifyProc = BOOL(WINAPI*)(DWORD operation, PNOTIFYICONDATAA record);
+  using ClockProc = time_t (*)();
+
+  // Where every add, modify and delete request goes; Shell_NotifyIconA unless replaced.
+  static ShellNotifyProc s_pfnShellNotify;
+  // The present instant, in seconds since 1970 UTC; time() unless replaced.
+  static ClockProc s_pfnClock;
+
+  CTrayNotifyIcon();
+  // Deletes the icon from the tray if it was added, then frees the menu and the hook.
+  ~CTrayNotifyIcon() override;
+
+  CTrayNotifyIcon(const CTrayNotifyIcon&) = delete;
+  CTrayNotifyIcon& operator=(const CTrayNotifyIcon&) = delete;
+
+  // Loads menu `id`, hooks the owner's frame and adds the icon. True when the shell took it.
+  // Fails before hooking anything when the menu or its first submenu is missing.
+  bool Create(CWnd* owner, UINT id, const char* tip, HICON icon, UINT callbackMessage);
+  // The same with the first icon of the list, then animates over the list, one icon per
+  // period (also when the shell refused the icon, as long as the hook is in place).
+  bool Create(CWnd* owner, UINT id, const char* tip, const HICON* icons, int count,
+              UINT periodMs, UINT callbackMessage);
+
+  // Replaces the tooltip; longer texts are cut to what the record holds. False, with no
+  // request, while the icon is not in the tray.
+  bool UpdateTip(const char* tip);
+  // Takes the icon out of the tray / puts it back, for a re-created taskbar.
+  void Withdraw();
+  void Restore();
+  // Takes the icon out of the tray for good.
+  void RemoveFromTray();
+
+  // To be called by the owner with every callback message it receives. Returns 1 when the
+  // message was about this icon, 0 (and does nothing) otherwise.
+  virtual LRESULT OnTrayMessage(WPARAM wParam, LPARAM lParam);
+
+  bool IsAdded() const { return m_bAdded; }
+  bool IsWithdrawn() const { return m_bWithdrawn; }
+  const NOTIFYICONDATAA& GetTrayData() const { return m_trayData; }
+
+ private:
+  friend class CTrayHookWnd;
+
+  void SetTip(const char* tip);
+  BOOL Notify(DWORD operation, UINT flags);
+  void RefreshTipFromClock();
+
+  NOTIFYICONDATAA m_trayData;
+  bool m_bAdded = false;
+  bool m_bWithdrawn = false;
+  CWnd* m_pOwnerWnd = nullptr;
+  CTrayHookWnd m_trayHook;
+  CMenu m_menu;
+};

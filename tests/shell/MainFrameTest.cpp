@@ -1,0 +1,87 @@
+// The hidden frame with a recording shell: it creates the tray icon while it is being created,
+// hands the callback message to it, removes the icon when destroyed, and refuses its creation
+// after one message box when the shell refuses the icon.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "res/resource.h"
+#include "shell/MainFrame.h"
+#include "tests/shell/ModalWatcher.h"
+#include "tests/shell/ShellRecorder.h"
+
+namespace {
+
+constexpr time_t FEB_21_2000_NOON = 951134400;
+
+std::string TitleOf(HWND window) {
+  char title[64] = {};
+  ::GetWindowTextA(window, title, sizeof(title));
+  return title;
+}
+
+TEST(MainFrameTest, LivesHiddenWithItsTrayIconAndRemovesItWhenDestroyed) {
+  ShellRecorder shell;
+  shell.s_now = FEB_21_2000_NOON;
+  auto& requests = ShellRecorder::s_requests;
+
+  CMainFrame* frame = new CMainFrame;  // deletes itself when its window is destroyed
+  ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+  const HWND hwnd = frame->GetSafeHwnd();
+  frame->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(::IsWindowVisible(hwnd));
+  EXPECT_EQ(TitleOf(hwnd), "Vezuroru");
+
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].operation, static_cast<DWORD>(NIM_ADD));
+  EXPECT_EQ(requests[0].uFlags, 7u);
+  EXPECT_EQ(requests[0].hWnd, hwnd);
+  EXPECT_EQ(requests[0].uID, 134u);
+  EXPECT_EQ(requests[0].uCallbackMessage, 1124u);
+  EXPECT_EQ(requests[0].tip, "Vesparo!");
+  EXPECT_NE(requests[0].hIcon, nullptr);
+
+  // The callback message goes to the icon; another id is not the icon's business.
+  requests.clear();
+  EXPECT_EQ(::SendMessageA(hwnd, WM_TRAY_CALLBACK, IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+  EXPECT_EQ(::SendMessageA(hwnd, WM_TRAY_CALLBACK, IDR_TRAY_MENU + 1, WM_MOUSEMOVE), 0);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].tip, "JJ=2451596.00000 JD=21.50000");
+
+  // The animation alternates between the frame's two handles of the tray picture.
+  requests.clear();
+  ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
+  ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0].hIcon, requests[1].hIcon);
+  EXPECT_NE(requests[0].hIcon, nullptr);
+
+  requests.clear();
+  ::DestroyWindow(hwnd);
+  EXPECT_FALSE(::IsWindow(hwnd));
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].operation, static_cast<DWORD>(NIM_DELETE));
+  EXPECT_EQ(requests[0].uFlags, 0u);
+}
+
+TEST(MainFrameTest, RefusedIconShowsOneErrorBoxAndRefusesCreation) {
+  ShellRecorder shell;
+  shell.s_answer = FALSE;
+  MessageBoxCloser closer;
+
+  CMainFrame* frame = new CMainFrame;
+  EXPECT_FALSE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+  // (the framework has deleted the frame object)
+
+  ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
+  EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");
+  EXPECT_EQ(MessageBoxCloser::Seen()[0].icon, ::LoadIconA(nullptr, IDI_ERROR));
+  EXPECT_EQ(::FindWindowA(nullptr, "Vezuroru"), nullptr);
+  for (const ShellRequest& r : ShellRecorder::s_requests) {
+    EXPECT_NE(r.operation, static_cast<DWORD>(NIM_DELETE)) << "deleted an icon never added";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Helpers for tests that open modal UI on the test's own thread (message boxes, popup menus):
+// a thread timer fires inside the modal loop, lets the test look at what is open, and closes it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The visible top-level windows of the calling thread whose class is `className`.
+inline std::vector<HWND> ThreadWindowsOfClass(const char* className) {
+  struct Search {
+    const char* className;
+    std::vector<HWND> found;
+  } search{className, {}};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        char name[64] = {};
+        ::GetClassNameA(window, name, sizeof(name));
+        if (::IsWindowVisible(window) && std::string(name) == s->className) {
+          s->found.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// What a message box showed.
+struct SeenMessageBox {
+  std::string caption;
+  std::string text;
+  HICON icon = nullptr;
+};
+
+// While alive, closes with OK every message box that opens on this thread and notes what each
+// showed. The boxes are found by a thread timer, which the box's own modal loop dispatches.
+class MessageBoxCloser {
+ public:
+  MessageBoxCloser() {
+    s_seen.clear();
+    m_timer = ::SetTimer(nullptr, 0, 30, &OnTimer);
+  }
+  ~MessageBoxCloser() { ::KillTimer(nullptr, m_timer); }
+  MessageBoxCloser(const MessageBoxCloser&) = delete;
+  MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+
+  static const std::vector<SeenMessageBox>& Seen() { return s_seen; }
+
+ private:
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    for (HWND box : ThreadWindowsOfClass("#32770")) {
+      if (::GetPropA(box, "VesparoTestSeen") != nullptr) continue;  // already closing
+      ::SetPropA(box, "VesparoTestSeen", reinterpret_cast<HANDLE>(1));
+      SeenMessageBox seen;
+      char buffer[256] = {};
+      ::GetWindowTextA(box, buffer, sizeof(buffer));
+      seen.caption = buffer;
+      for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+           child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        ::GetClassNameA(child, cls, sizeof(cls));
+        if (std::string(cls) != "Static") continue;
+        if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+          seen.icon = reinterpret_cast<HICON>(::SendMessageA(child, STM_GETICON, 0, 0));
+        } else {
+          ::GetWindowTextA(child, buffer, sizeof(buffer));
+          if (buffer[0] != '\0') seen.text = buffer;
+        }
+      }
+      s_seen.push_back(seen);
+      ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+  }
+
+  UINT_PTR m_timer = 0;
+  static inline std::vector<SeenMessageBox> s_seen;
+};
+
+// Dispatches this thread's messages until `done` says so or `timeoutMs` has passed.
+template <class Done>
+bool PumpUntil(Done done, DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  while (!done()) {
+    if (::GetTickCount() - start > timeoutMs) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+  return true;
+}
