@@ -53,6 +53,9 @@ field() {
 # --- verdicts ----------------------------------------------------------------------------------
 
 log() { printf '  %s\n' "$*"; }
+# skip REASON: the scenario cannot run against this build (e.g. its dialog is not built yet);
+# counted neither as passed nor as failed.
+skip() { printf 'SKIP [%s]: %s\n' "$SCENARIO" "$*"; exit 77; }
 fail() {
   printf 'FAIL [%s]: %s\n' "$SCENARIO" "$*"
   screenshot "FAILED-$SCENARIO" >/dev/null 2>&1
@@ -314,12 +317,13 @@ focused_control() { field id "$(probe focus "$1")"; }
 clipboard_hex() { field clipboard "$(probe clipboard)"; }
 
 # hold_clipboard MS: another program holds the clipboard open for MS ms (runs in the background;
-# returns once the clipboard is held).
+# returns once the clipboard is held; CLIPBOARD_HOLDER_PID is the holder, to wait for).
 hold_clipboard() {
   local out=$SCEN_DIR/hold-clipboard.out
   : >"$out"
   "$VESPARO_WINE" "$PROBE" hold-clipboard "$1" </dev/null >"$out" 2>/dev/null &
-  remember_pid $!
+  CLIPBOARD_HOLDER_PID=$!
+  remember_pid "$CLIPBOARD_HOLDER_PID"
   wait_for_line "$out" '^held$' 10 || fail "could not take the clipboard"
 }
 
@@ -354,12 +358,15 @@ screenshot() {
   echo "$file"
 }
 
+# screenshot_window NAME RECORD: the window of that probe record.
+screenshot_window() { screenshot "$1" "$(field rect "$2")"; }
+
 # screenshot_icon NAME ICON: the bottom-right corner of the screen around the icon.
 screenshot_icon() {
   local x y; read -r x y <<<"$(icon_center "$2")"
   local width height l t r
   read -r width height <<<"$(xdotool getdisplaygeometry)"
-  l=$((x - 150)); t=$((y - 100)); r=$((x + 150))
+  l=$((x - 260)); t=$((y - 100)); r=$((x + 100))
   (( l < 0 )) && l=0; (( t < 0 )) && t=0; (( r > width )) && r=$width
   screenshot "$1" "$l,$t,$r,$height"
 }

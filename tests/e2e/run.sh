@@ -4,7 +4,8 @@
 # its own, next to an X tray host, drives it only with real input (xdotool) and reads results only
 # from outside (the probe program, files, exit codes). Scenarios are the shell functions named
 # scenario_* in tests/e2e/scenarios/*.sh; naming some runs only those. E2E_ORDER=random shuffles
-# them (they must not depend on each other's order).
+# them (they must not depend on each other's order). A scenario whose part of the program is not
+# built yet reports "skip" and counts neither as passed nor as failed.
 # Runs inside scripts/with-wine.sh (which it calls itself when not already inside one). The probe
 # is build/.../tests/e2e/e2e_probe.exe next to the program, or $VESPARO_PROBE.
 # Screenshots: out/screenshots/e2e/ (emptied at each run). Ends with "e2e: N passed, M failed"
@@ -74,7 +75,7 @@ end_leftovers() {
   for pid in $pids; do kill -KILL "$pid" 2>/dev/null; done
 }
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 for scenario in "${chosen[@]}"; do
   name=${scenario#scenario_}
   scen_dir=$run_dir/$name
@@ -90,7 +91,10 @@ for scenario in "${chosen[@]}"; do
       "$1"' _ "$scenario" >"$scen_dir/log" 2>&1
   rc=$?
   end_leftovers "$scen_dir"
-  if [[ $rc -eq 0 ]]; then
+  if [[ $rc -eq 77 ]]; then
+    skipped=$((skipped + 1))
+    echo "skip $name: $(sed -n 's/^SKIP \[[^]]*\]: //p' "$scen_dir/log" | tail -n 1)"
+  elif [[ $rc -eq 0 ]]; then
     passed=$((passed + 1))
     echo "ok   $name ($((SECONDS - start)) s)"
     cat "$scen_dir/log"
@@ -103,5 +107,6 @@ for scenario in "${chosen[@]}"; do
 done
 
 echo "screenshots: $shot_dir"
+[[ $skipped -eq 0 ]] || echo "skipped: $skipped (not built yet)"
 echo "e2e: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -42,8 +42,8 @@ expect_dialog_once() {
   hwnd=$(field hwnd "$record")
   count=$(probe windows --pid "$PROGRAM_WINPID" --visible "$1" "$2" | grep -c '^hwnd=')
   expect_eq "$4: windows opened" 1 "$count"
+  screenshot_window "$3" "$record" >/dev/null
   IFS=, read -r l t r b <<<"$(field rect "$record")"
-  screenshot "$3" "$l,$t,$r,$b" >/dev/null
   xdotool mousemove $((l + 40)) $((t + 10)) click 1 key Escape
   probe wait-gone --pid "$PROGRAM_WINPID" --visible "$1" "$2" --timeout 5000 >/dev/null \
     || fail "$4: Escape did not close \"$2\""

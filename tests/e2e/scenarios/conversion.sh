@@ -1,0 +1,120 @@
+# Scenarios of the conversion dialog, the road of a typical use: open it from the icon, type a
+# date and time, a Julian day and day-fraction digits, and read the labels, the caption, the
+# clipboard and "./info.ini" from outside. They skip while the dialog is not built.
+
+JOUR_DECIMAL=$'Jour d\xE9cimal='   # the decimal-day label's caption, in code page 1252
+
+# open_conversion_dialog: the program is started, the dialog opened with a double-click on the
+# icon; sets DIALOG_HWND.
+open_conversion_dialog() {
+  has_dialog "$CONVERSION_DIALOG_ID" || skip "the conversion dialog (template $CONVERSION_DIALOG_ID) is not built"
+  start_program
+  double_click_icon "$PROGRAM_ICON"
+  local record
+  record=$(probe wait --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 10000) \
+    || fail "the double-click opened no conversion dialog"
+  DIALOG_HWND=$(field hwnd "$record")
+  log "conversion dialog: $record"
+}
+
+# expect_control_text ID TEXT: the dialog's control ID shows TEXT (bytes).
+expect_control_text() { expect_text "control $1" "$2" "$(probe_text "$DIALOG_HWND" "$1")"; }
+
+# wait_control_text ID TEXT: as expect_control_text, allowing a second for the last keystroke.
+wait_control_text() {
+  local want; want=$(hex "$2")
+  for _ in $(seq 20); do
+    [[ $(probe_text "$DIALOG_HWND" "$1") == "$want" ]] && break
+    sleep 0.05
+  done
+  expect_control_text "$1" "$2"
+}
+
+scenario_conversion_date_road() {
+  open_conversion_dialog
+  expect_eq "focus at opening (Julian-day field)" 1001 "$(focused_control "$DIALOG_HWND")"
+  # Opening writes the longitude back to the settings file, creating it.
+  expect_text "./info.ini after opening" $'[COORD]\r\nDegr\xE9s=0\r\nMinutes=0\r\nSecondes=0\r\n' \
+    "$(file_hex "$WORKDIR/info.ini")"
+
+  # 21/02/2000 21:36:00 typed in one go: the focus walks from field to field by itself.
+  click_control "$DIALOG_HWND" 1016
+  type_text "21022000213600"
+  wait_control_text 1017 "JJ=2451596.40000"
+  expect_control_text 1018 "${JOUR_DECIMAL}21.90000000"
+  local id_text
+  for id_text in 1016:21 1015:02 1014:2000 1010:21 1011:36 1012:00; do
+    expect_control_text "${id_text%%:*}" "${id_text#*:}"
+  done
+  expect_eq "focus after the seconds" 1012 "$(focused_control "$DIALOG_HWND")"
+  expect_text "clipboard after the last keystroke" "${JOUR_DECIMAL}21.90000000" "$(clipboard_hex)"
+
+  click_control "$DIALOG_HWND" 1001
+  type_text "2451545"
+  wait_control_text 1002 $'1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000'
+  click_control "$DIALOG_HWND" 1019
+  type_text "0658"
+  wait_control_text 1020 "1h34mn45.120s"
+
+  local caption
+  caption=$(unhex "$(probe_text "$DIALOG_HWND")")
+  [[ $caption =~ ^Vesparo!\ :\ [0-9]+\.[0-9]{6}\ \ JD=[0-9]+\.[0-9]{5}$ ]] \
+    || fail "the caption shows no live Julian day: \"$caption\""
+  log "ok: caption \"$caption\""
+  log "dialog: $(screenshot_window conversion-typed "$(probe windows --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX")")"
+
+  press_keys Return
+  sleep 0.3
+  probe windows --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" >/dev/null \
+    || fail "Enter closed the dialog"
+  log "ok: Enter leaves the dialog open"
+  press_keys Escape
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 5000 >/dev/null \
+    || fail "Escape did not close the dialog"
+  expect_running
+}
+
+scenario_conversion_day_out_of_range() {
+  open_conversion_dialog
+  click_control "$DIALOG_HWND" 1016
+  type_text "32"
+  local box
+  box=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000) \
+    || fail "a day of 32 raised no \"Erreur\" box"
+  probe children "$(field hwnd "$box")" | grep -q " text=$(hex ' Erreur dans le jour !!')\$" \
+    || fail "the \"Erreur\" box does not say \" Erreur dans le jour !!\""
+  log "ok: \" Erreur dans le jour !!\" ($(screenshot_window day-error "$box"))"
+  click_control "$(field hwnd "$box")" 1   # OK
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000 >/dev/null \
+    || fail "OK did not close the \"Erreur\" box"
+  wait_control_text 1016 ""
+  expect_eq "focus after the error" 1016 "$(focused_control "$DIALOG_HWND")"
+  type_text "31"
+  wait_control_text 1016 "31"
+  expect_eq "focus after an accepted day" 1015 "$(focused_control "$DIALOG_HWND")"
+  expect_running
+}
+
+# While another program holds the clipboard, the dialog's copy fails silently: no message, the
+# clipboard keeps what it held, the dialog goes on; the next copy after that works again.
+scenario_conversion_busy_clipboard() {
+  open_conversion_dialog
+  click_control "$DIALOG_HWND" 1016
+  type_text "01"
+  wait_control_text 1018 "${JOUR_DECIMAL}1.00000000"
+  expect_text "clipboard" "${JOUR_DECIMAL}1.00000000" "$(clipboard_hex)"
+  hold_clipboard 3000
+  click_control "$DIALOG_HWND" 1010
+  type_text "12"
+  wait_control_text 1018 "${JOUR_DECIMAL}1.50000000"
+  expect_eq "windows of the program while the clipboard is busy" 1 \
+    "$(probe windows --pid "$PROGRAM_WINPID" --visible | grep -c '^hwnd=')"
+  wait "$CLIPBOARD_HOLDER_PID"
+  for _ in $(seq 20); do [[ $(clipboard_hex) != busy ]] && break; sleep 0.2; done
+  expect_text "clipboard after the busy spell" "${JOUR_DECIMAL}1.00000000" "$(clipboard_hex)"
+  click_control "$DIALOG_HWND" 1011
+  type_text "30"
+  wait_control_text 1018 "${JOUR_DECIMAL}1.52083333"
+  expect_text "clipboard once free again" "${JOUR_DECIMAL}1.52083333" "$(clipboard_hex)"
+  expect_running
+}
