@@ -1,0 +1,326 @@
+// Dialogs from templates: the modal loop, nesting, owners, keyboard ending, data exchange and
+// the controls attached through it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "Button.h"
+#include "ComboBox.h"
+#include "DataExchange.h"
+#include "Dialog.h"
+#include "Edit.h"
+#include "FrameWnd.h"
+#include "Static.h"
+#include "TestPump.h"
+#include "TestResources.h"
+#include "ToolTipCtrl.h"
+#include "WinApp.h"
+
+namespace {
+
+constexpr UINT WM_PROBE_POSTED = WM_APP + 10;
+constexpr UINT WM_PROBE_RUN_DIALOG = WM_APP + 11;
+constexpr UINT_PTR kEndTimer = 50;
+constexpr UINT_PTR kStepTimer = 51;
+
+// A hidden window standing for the program's hidden frame: it counts what reaches it, and can
+// run a dialog from inside a sent message.
+class CBystander : public CFrameWnd {
+public:
+    int m_ticks = 0;
+    int m_posted = 0;
+    std::function<LRESULT()> m_onRunDialog;
+
+protected:
+    void OnTimer(UINT_PTR) { ++m_ticks; }
+    LRESULT OnPosted(WPARAM, LPARAM) { ++m_posted; return 0; }
+    LRESULT OnRunDialog(WPARAM, LPARAM) { return m_onRunDialog ? m_onRunDialog() : 0; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CBystander, CFrameWnd)
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_PROBE_POSTED, &CBystander::OnPosted)
+    ON_MESSAGE(WM_PROBE_RUN_DIALOG, &CBystander::OnRunDialog)
+END_MESSAGE_MAP()
+
+CBystander* MakeBystander() {
+    auto* wnd = new CBystander;
+    return wnd->Create(nullptr, "T\xE9moin") ? wnd : nullptr;
+}
+
+class CProbeEdit : public CEdit {
+public:
+    int m_preSubclass = 0;
+    HWND m_handleAtPreSubclass = nullptr;
+    void PreSubclassWindow() override {
+        ++m_preSubclass;
+        m_handleAtPreSubclass = m_hWnd;
+    }
+};
+
+class CDrawnButton : public CButton {
+public:
+    int m_draws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++m_draws; }
+};
+
+// The probe dialog. Each test fills in `onInit` and `onStep` (run at every tick of a 20 ms
+// timer); the dialog ends by itself after `deadlineMs` with -2 so a failing test cannot hang.
+class CProbeDialog : public CDialog {
+public:
+    explicit CProbeDialog(CWnd* parent = nullptr, UINT templateId = IDD_PROBE) : CDialog(templateId, parent) {}
+
+    std::function<void(CProbeDialog&)> onInit;
+    std::function<void(CProbeDialog&)> onStep;
+    bool m_okDoesNothing = false;
+    int m_okCalls = 0;
+    int m_cancelCalls = 0;
+    int m_exchanges = 0;
+    int m_editChanges = 0;
+    std::string m_editTextAtChange;
+    int m_comboChanges = 0;
+    DWORD m_deadlineMs = 4000;
+
+    CProbeEdit m_edit;
+    CStatic m_label;
+    CDrawnButton m_drawn;
+    CComboBox m_combo;
+
+    BOOL OnInitDialog() override {
+        BOOL result = CDialog::OnInitDialog();
+        SetTimer(kStepTimer, 20);
+        SetTimer(kEndTimer, m_deadlineMs);
+        if (onInit) onInit(*this);
+        return result;
+    }
+    void OnOK() override {
+        ++m_okCalls;
+        if (!m_okDoesNothing) CDialog::OnOK();
+    }
+    void OnCancel() override {
+        ++m_cancelCalls;
+        CDialog::OnCancel();
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override {
+        ++m_exchanges;
+        if (m_nIDTemplate != IDD_PROBE) return;
+        DDX_Control(dx, IDC_PROBE_EDIT, m_edit);
+        DDX_Control(dx, IDC_PROBE_LABEL, m_label);
+        DDX_Control(dx, IDC_PROBE_OWNERDRAW, m_drawn);
+        DDX_Control(dx, IDC_PROBE_COMBO, m_combo);
+    }
+    void OnEditChange() {
+        ++m_editChanges;
+        char text[32];
+        m_edit.GetWindowText(text, sizeof text);
+        m_editTextAtChange = text;
+    }
+    void OnComboChange() { ++m_comboChanges; }
+    void OnTimer(UINT_PTR id) {
+        if (id == kEndTimer) EndDialog(-2);
+        else if (id == kStepTimer && onStep) onStep(*this);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CProbeDialog, CDialog)
+    ON_WM_TIMER()
+    ON_EN_CHANGE(IDC_PROBE_EDIT, &CProbeDialog::OnEditChange)
+    ON_CBN_SELCHANGE(IDC_PROBE_COMBO, &CProbeDialog::OnComboChange)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(Dialog, InitAttachesControlsAndProgramTextRaisesChange) {
+    CProbeDialog dlg;
+    bool checked = false;
+    dlg.onInit = [&](CProbeDialog& d) {
+        EXPECT_EQ(d.m_exchanges, 1);
+        EXPECT_EQ(d.m_edit.m_preSubclass, 1);
+        EXPECT_NE(d.m_edit.m_handleAtPreSubclass, nullptr) << "PreSubclassWindow sees the handle";
+        EXPECT_EQ(d.m_edit.m_hWnd, ::GetDlgItem(d.m_hWnd, IDC_PROBE_EDIT));
+        EXPECT_EQ(CWnd::FromHandlePermanent(d.m_label.m_hWnd), &d.m_label);
+        // The change handler runs when the program itself sets the text.
+        d.m_edit.SetWindowText("2451545");
+        EXPECT_EQ(d.m_editChanges, 1);
+        EXPECT_EQ(d.m_editTextAtChange, "2451545");
+        // A selection made by the program is no change event.
+        EXPECT_EQ(d.m_combo.AddString("Pas de filtre"), 0);
+        EXPECT_EQ(d.m_combo.AddString("Filtre R"), 1);
+        EXPECT_EQ(d.m_combo.SetCurSel(1), 1);
+        EXPECT_EQ(d.m_combo.GetCurSel(), 1);
+        EXPECT_EQ(d.m_comboChanges, 0);
+        char entry[16] = "";
+        ASSERT_EQ(d.m_combo.GetLBTextLen(1), 8);
+        d.m_combo.GetLBText(1, entry);
+        EXPECT_STREQ(entry, "Filtre R");
+        // The label's template text arrives as code page 1252 bytes.
+        char label[16];
+        d.m_label.GetWindowText(label, sizeof label);
+        EXPECT_STREQ(label, "\xC9tiquette");
+        checked = true;
+    };
+    dlg.onStep = [](CProbeDialog& d) {
+        if (d.m_drawn.m_draws > 0) d.EndDialog(IDOK);  // the dialog has painted its owner-drawn button
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(checked);
+    EXPECT_GE(dlg.m_drawn.m_draws, 1) << "WM_DRAWITEM is reflected to the attached button";
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.m_edit.m_hWnd, nullptr) << "controls are detached with their window";
+
+    // The same object opens again, attaching its members anew.
+    dlg.onInit = nullptr;
+    dlg.onStep = [](CProbeDialog& d) { d.EndDialog(IDCANCEL); };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_edit.m_preSubclass, 2);
+}
+
+TEST(Dialog, EnterEscapeAndCloseBoxReachOnOkAndOnCancel) {
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM key;
+        bool okDoesNothing;
+        INT_PTR expected;
+        int okCalls, cancelCalls;
+    } cases[] = {
+        {"Enter", WM_KEYDOWN, VK_RETURN, false, IDOK, 1, 0},
+        {"Escape", WM_KEYDOWN, VK_ESCAPE, false, IDCANCEL, 0, 1},
+        {"close box", WM_CLOSE, 0, false, IDCANCEL, 0, 1},
+        // An OnOK that does nothing keeps the dialog open; the deadline ends it.
+        {"Enter ignored", WM_KEYDOWN, VK_RETURN, true, -2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        CProbeDialog dlg;
+        dlg.m_okDoesNothing = c.okDoesNothing;
+        dlg.m_deadlineMs = 600;
+        dlg.onInit = [&](CProbeDialog& d) {
+            HWND target = c.message == WM_CLOSE ? d.m_hWnd : d.m_edit.m_hWnd;
+            ::PostMessageA(target, c.message, c.key, 0);
+        };
+        EXPECT_EQ(dlg.DoModal(), c.expected) << c.name;
+        EXPECT_EQ(dlg.m_okCalls, c.okCalls) << c.name;
+        EXPECT_EQ(dlg.m_cancelCalls, c.cancelCalls) << c.name;
+    }
+}
+
+TEST(Dialog, ModalLoopServesOtherWindowsAndNestsASecondDialog) {
+    CBystander* other = MakeBystander();
+    ASSERT_NE(other, nullptr);
+    CProbeDialog outer;
+    INT_PTR innerResult = 0;
+    bool innerStarted = false;  // the outer timer keeps ticking while the inner dialog runs
+    bool outerDisabledDuringInner = false;
+    int postedSeenInsideInner = 0;
+    outer.onInit = [&](CProbeDialog&) {
+        other->SetTimer(1, 10);
+        other->PostMessage(WM_PROBE_POSTED);
+    };
+    outer.onStep = [&](CProbeDialog& d) {
+        if (other->m_ticks < 2 || other->m_posted < 1 || innerStarted) return;
+        innerStarted = true;
+        other->KillTimer(1);
+        // A second modal dialog from inside the first one's loop, owned by the first.
+        CProbeDialog inner(&d, IDD_SECOND);
+        inner.onInit = [&](CProbeDialog&) {
+            outerDisabledDuringInner = !d.IsWindowEnabled();
+            other->PostMessage(WM_PROBE_POSTED);
+        };
+        inner.onStep = [&](CProbeDialog& i) {
+            if (other->m_posted >= 2) {
+                postedSeenInsideInner = other->m_posted;
+                i.EndDialog(77);
+            }
+        };
+        innerResult = inner.DoModal();
+        EXPECT_TRUE(d.IsWindowEnabled()) << "the owner is enabled again when the inner dialog ends";
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_GE(other->m_ticks, 2) << "timers of other windows run inside the modal loop";
+    EXPECT_EQ(innerResult, 77);
+    EXPECT_TRUE(outerDisabledDuringInner);
+    EXPECT_EQ(postedSeenInsideInner, 2) << "the nested loop dispatches posted messages too";
+    other->DestroyWindow();
+}
+
+TEST(Dialog, RunsFromInsideASentMessageAndLeavesAHiddenOwnerAlone) {
+    CBystander* hidden = MakeBystander();
+    ASSERT_NE(hidden, nullptr);
+    bool ownerEnabledInside = false;
+    HWND ownerInside = nullptr;
+    hidden->m_onRunDialog = [&]() -> LRESULT {
+        CProbeDialog dlg(hidden);
+        dlg.onInit = [&](CProbeDialog& d) {
+            ownerEnabledInside = hidden->IsWindowEnabled() != FALSE;
+            ownerInside = ::GetWindow(d.m_hWnd, GW_OWNER);
+            hidden->PostMessage(WM_PROBE_POSTED);
+        };
+        dlg.onStep = [&](CProbeDialog& d) {
+            if (hidden->m_posted > 0) d.EndDialog(IDOK);
+        };
+        return dlg.DoModal();
+    };
+    EXPECT_EQ(hidden->SendMessage(WM_PROBE_RUN_DIALOG), IDOK);
+    EXPECT_EQ(ownerInside, hidden->m_hWnd);
+    EXPECT_TRUE(ownerEnabledInside) << "an invisible owner is not disabled";
+    EXPECT_EQ(hidden->m_posted, 1) << "the hidden owner keeps getting its messages";
+    hidden->DestroyWindow();
+}
+
+TEST(Dialog, WithoutParentTheActiveWindowOwnsIt) {
+    CProbeDialog first;
+    HWND ownerOfSecond = reinterpret_cast<HWND>(1);
+    first.onStep = [&](CProbeDialog& d) {
+        if (::GetActiveWindow() != d.m_hWnd) return;  // wait until the first dialog is active
+        CProbeDialog second(nullptr, IDD_SECOND);
+        second.onInit = [&](CProbeDialog& s) {
+            ownerOfSecond = ::GetWindow(s.m_hWnd, GW_OWNER);
+            s.EndDialog(IDOK);
+        };
+        second.DoModal();
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(first.DoModal(), IDOK);
+    // (The first dialog's handle is gone now; compare with what the second one recorded.)
+    EXPECT_NE(ownerOfSecond, reinterpret_cast<HWND>(1));
+    EXPECT_NE(ownerOfSecond, nullptr);
+}
+
+TEST(Dialog, QuitMessageEndsTheLoopAndIsPostedAgain) {
+    CProbeDialog dlg;
+    dlg.onInit = [](CProbeDialog&) { ::PostQuitMessage(3); };
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(TakeQuitMessage(), 3) << "the enclosing loop must still see the quit request";
+}
+
+TEST(Dialog, MissingTemplateFailsWithoutShowingAnything) {
+    CProbeDialog dlg(nullptr, 4711);
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST(ToolTipCtrl, HoldsOneToolWhoseTextCanChange) {
+    CProbeDialog dlg;
+    dlg.onInit = [](CProbeDialog& d) {
+        CToolTipCtrl tip;
+        ASSERT_TRUE(tip.Create(&d.m_label));
+        EXPECT_TRUE(tip.AddTool(&d.m_label, "http://a.example/", nullptr, 1));
+        EXPECT_EQ(tip.GetToolCount(), 1);
+        char text[80];
+        tip.GetText(text, &d.m_label, 1);
+        EXPECT_STREQ(text, "http://a.example/");
+        tip.UpdateTipText("mailto:", &d.m_label, 1);
+        tip.GetText(text, &d.m_label, 1);
+        EXPECT_STREQ(text, "mailto:");
+        MSG move{d.m_label.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1), 0, {0, 0}};
+        tip.RelayEvent(&move);  // must simply be accepted
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
