@@ -2,44 +2,41 @@
 
 #include "astro/NumberText.h"
 
-#include <cstring>
-
 CBoundedText::CBoundedText(char* out, size_t size)
     : m_szOut(size > 0 ? out : nullptr), m_nSize(out != nullptr ? size : 0), m_nLength(0) {
     if (m_nSize > 0) m_szOut[0] = '\0';
 }
 
+size_t CBoundedText::Room() const { return m_nSize > 0 ? m_nSize - 1 - m_nLength : 0; }
+
 void CBoundedText::AppendPrefix(const char* text, size_t count) {
-    if (text == nullptr) return;
-    size_t length = 0;
-    while (length < count && text[length] != '\0') ++length;
-    const size_t room = m_nSize > 0 ? m_nSize - 1 - m_nLength : 0;
-    const size_t n = length < room ? length : room;
-    if (n > 0) {
-        std::memcpy(m_szOut + m_nLength, text, n);
-        m_nLength += n;
-    }
-    if (m_nSize > 0) m_szOut[m_nLength] = '\0';
+    if (text == nullptr || m_nSize == 0) return;
+    const size_t room = Room();
+    size_t n = 0;
+    for (; n < count && n < room && text[n] != '\0'; ++n) m_szOut[m_nLength + n] = text[n];
+    m_nLength += n;
+    m_szOut[m_nLength] = '\0';
 }
 
-void CBoundedText::Append(const char* text) {
-    if (text == nullptr) return;
-    AppendPrefix(text, std::strlen(text));
-}
+void CBoundedText::Append(const char* text) { AppendPrefix(text, SIZE_MAX); }
 
 void CBoundedText::AppendChar(char c) {
-    if (c == '\0') return;
-    AppendPrefix(&c, 1);
+    if (c == '\0' || Room() == 0) return;
+    m_szOut[m_nLength++] = c;
+    m_szOut[m_nLength] = '\0';
 }
 
+// The number is written straight into the free space, cut there when it does not fit.
 void CBoundedText::AppendInt(int32_t value) {
-    char text[kMaxInt32TextLength + 1];
-    FormatInt32(value, text, sizeof text);
-    Append(text);
+    if (m_nSize == 0) return;
+    const size_t room = Room();
+    const size_t length = FormatInt32(value, m_szOut + m_nLength, room + 1);
+    m_nLength += length < room ? length : room;
 }
 
 void CBoundedText::AppendFixed(double value, int decimals) {
-    char text[kMaxFixedTextLength + 1];
-    FormatFixed(value, decimals, text, sizeof text);
-    Append(text);
+    if (m_nSize == 0) return;
+    const size_t room = Room();
+    const size_t length = FormatFixed(value, decimals, m_szOut + m_nLength, room + 1);
+    m_nLength += length < room ? length : room;
 }

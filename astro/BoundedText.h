@@ -34,6 +34,9 @@ public:
     size_t Length() const { return m_nLength; }
 
 private:
+    // Bytes that can still be appended before the terminating NUL.
+    size_t Room() const;
+
     char* m_szOut;
     size_t m_nSize;
     size_t m_nLength;

@@ -56,20 +56,25 @@ void WriteOutOfRange(const char* julianDayText, size_t consumed, char* out, size
     }
 }
 
-}  // namespace
-
-void FormatHms(double hours, char* out, size_t size) {
-    CBoundedText text(out, size);
+// FormatHms's text, appended to a text being built.
+void AppendHms(CBoundedText& text, double hours) {
     const int32_t h = TruncateToInt32(hours);
     const double minutes = (hours - h) * kMinutesPerHour;
     const int32_t m = TruncateToInt32(minutes);
     const double s = (minutes - m) * kSecondsPerMinute;
     text.AppendInt(h);
-    text.Append("h");
+    text.AppendChar('h');
     text.AppendInt(m);
     text.Append("mn");
     text.AppendFixed(s, kSecondsDecimals);
-    text.Append("s");
+    text.AppendChar('s');
+}
+
+}  // namespace
+
+void FormatHms(double hours, char* out, size_t size) {
+    CBoundedText text(out, size);
+    AppendHms(text, hours);
 }
 
 void JulianDayToCalendarText(const char* julianDayText, char* out, size_t size) {
@@ -110,8 +115,6 @@ void JulianDayToCalendarText(const char* julianDayText, char* out, size_t size) 
     year -= cyclesAdded * kYearsPerJulianCycle;
 
     const int32_t wholeDay = TruncateToInt32(day);
-    char hms[kHmsTextSize];
-    FormatHms((day - wholeDay) * kHoursPerDay, hms, sizeof hms);
 
     CBoundedText text(out, size);
     text.AppendInt(wholeDay);
@@ -120,7 +123,7 @@ void JulianDayToCalendarText(const char* julianDayText, char* out, size_t size) 
     text.AppendChar('/');
     text.AppendInt(year);
     text.Append(" \xE0 ");
-    text.Append(hms);
+    AppendHms(text, (day - wholeDay) * kHoursPerDay);
     text.Append(" TU\nou le ");
     text.AppendFixed(day, kDecimalDayDecimals);
     text.AppendChar('/');

@@ -10,9 +10,7 @@ constexpr double kDaysPerHour = 1.0 / 24;
 constexpr double kDaysPerMinute = 1.0 / 1440;
 constexpr double kDaysPerSecond = 1.0 / 86400;
 
-// Mean length of the Julian year (days) and the month-length factor of the day count (days per
-// month, counted from March).
-constexpr double kDaysPerJulianYear = 365.25;
+// The month-length factor of the day count (days per month, counted from March).
 constexpr double kDaysPerMonthFactor = 30.6001;
 
 // Constant term of the day count JJ = int(365.25 Y) + int(30.6001 (M + 1)) + DD + offset (days);
@@ -25,7 +23,21 @@ constexpr double kDateKeyMonthScale = 0.01;
 constexpr double kDateKeyDayScale = 0.0001;
 
 // January and February count as months 13 and 14 of the previous year.
-constexpr int kMonthsPerYear = 12;
+constexpr int32_t kMonthsPerYear = 12;
+
+// 365.25 days a year, in whole days per four-year cycle.
+constexpr int64_t kDaysPerFourJulianYears = 1461;
+constexpr int64_t kYearsPerJulianCycle = 4;
+
+// Greatest integer not above n / d, for d > 0.
+int64_t FloorDivide(int64_t n, int64_t d) {
+    const int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+int64_t SaturateToInt32(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v);
+}
 
 // The Unix epoch and the civil calendar (proleptic Gregorian) used to break a time_t down.
 constexpr int64_t kSecondsPerDay = 86400;
@@ -72,13 +84,16 @@ double CalendarToJulianDay(int32_t day, int32_t month, int32_t year, int32_t hou
     dd = dd + day;
     if (decimalDay != nullptr) *decimalDay = dd;
 
-    // 2. January and February are months 13 and 14 of the previous year.
-    double y = year;
-    double m = month;
-    if (m == 1 || m == 2) {
-        y = y - 1;
-        m = m + kMonthsPerYear;
+    // 2. January and February are months 13 and 14 of the previous year. The shifted year is a
+    //    whole number, kept as an integer (64 bits: year INT32_MIN - 1 must not overflow).
+    int64_t shiftedYear = year;
+    int32_t shiftedMonth = month;
+    if (month == 1 || month == 2) {
+        shiftedYear = shiftedYear - 1;
+        shiftedMonth = month + kMonthsPerYear;
     }
+    const double y = double(shiftedYear);
+    const double m = shiftedMonth;
 
     // 3. Gregorian from 1582 October 15 on, by the date key yyyy.mmdd.
     const double dateKey = y + m * kDateKeyMonthScale + dd * kDateKeyDayScale;
@@ -86,11 +101,13 @@ double CalendarToJulianDay(int32_t day, int32_t month, int32_t year, int32_t hou
 
     // 4. The integer terms are summed first (64 bits: no overflow for any input). The year term
     //    is a floor, not a truncation: 365.25 Y truncated toward zero would count one day too
-    //    many for every negative year that is not a multiple of 4.
-    int64_t wholeDays = int64_t(FloorToInt32(kDaysPerJulianYear * y)) +
-                        int64_t(TruncateToInt32(kDaysPerMonthFactor * (m + 1)));
+    //    many for every negative year that is not a multiple of 4. 365.25 Y is exact, so its
+    //    floor is the integer floor of 1461 Y / 4, saturated to 32 bits as FloorToInt32 would.
+    const int64_t yearDays = FloorDivide(kDaysPerFourJulianYears * shiftedYear, kYearsPerJulianCycle);
+    int64_t wholeDays = SaturateToInt32(yearDays) + int64_t(TruncateToInt32(kDaysPerMonthFactor * (m + 1)));
     if (gregorian) {
-        const int32_t centuries = TruncateToInt32(y) / 100;
+        // Gregorian dates have y >= 1582: the year fits 32 bits here.
+        const int64_t centuries = shiftedYear / 100;
         wholeDays += 2 - centuries + centuries / 4;
     }
     return (double(wholeDays) + dd) + kDayCountOffset;

@@ -103,7 +103,7 @@ char* WriteDigitsBackwards(uint64_t v, char* end) {
 size_t CopyCut(const char* text, size_t length, char* out, size_t size) {
     if (size == 0 || out == nullptr) return length;
     const size_t n = length < size - 1 ? length : size - 1;
-    std::memcpy(out, text, n);
+    for (size_t i = 0; i < n; ++i) out[i] = text[i];  // short texts: a plain loop beats a call
     out[n] = '\0';
     return length;
 }
@@ -187,20 +187,6 @@ double ConvertDecimal(const char* digits, int count, int64_t exponent) {
 }
 
 }  // namespace
-
-int32_t TruncateToInt32(double x) {
-    if (std::isnan(x)) return 0;
-    if (x >= 2147483647.0) return INT32_MAX;
-    if (x <= -2147483648.0) return INT32_MIN;
-    return int32_t(x);  // in range: the conversion truncates toward zero
-}
-
-int32_t FloorToInt32(double x) {
-    const int32_t t = TruncateToInt32(x);
-    // Below zero, a value with a fraction lies under its truncation; INT32_MIN is already a floor.
-    if (x < 0 && double(t) > x && t != INT32_MIN) return t - 1;
-    return t;
-}
 
 size_t FormatFixed(double value, int decimals, char* out, size_t size) {
     if (decimals < 0) decimals = 0;

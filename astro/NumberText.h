@@ -13,6 +13,7 @@
 // All functions are pure and thread-safe.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,12 +31,21 @@ constexpr size_t kMaxInt32TextLength = 11;
 //   Given: x, any double.
 //   Returns: trunc(x) when it lies in [INT32_MIN, INT32_MAX]; INT32_MAX for larger values and
 //   +infinity, INT32_MIN for smaller values and -infinity; 0 for NaN.
-int32_t TruncateToInt32(double x);
+inline int32_t TruncateToInt32(double x) {
+    // One test for the common case; NaN fails it too.
+    if (x > -2147483649.0 && x < 2147483648.0) return int32_t(x);  // truncates toward zero
+    if (std::isnan(x)) return 0;
+    return x > 0 ? INT32_MAX : INT32_MIN;
+}
 
 // FloorToInt32: greatest integer not above x, as a signed 32-bit integer.
 //   Given: x, any double.
 //   Returns: floor(x), saturated and with NaN giving 0 exactly as TruncateToInt32.
-int32_t FloorToInt32(double x);
+inline int32_t FloorToInt32(double x) {
+    const int32_t t = TruncateToInt32(x);
+    // Below zero, a value with a fraction lies under its truncation; INT32_MIN is already a floor.
+    return (x < 0 && double(t) > x && t != INT32_MIN) ? t - 1 : t;
+}
 
 // FormatFixed: value written as printf("%.*f", decimals, value) of a correctly rounding C library.
 //   Given: value, any double; decimals, 0 to kMaxFixedDecimals (clamped into that range).
