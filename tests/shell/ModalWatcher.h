@@ -7,24 +7,26 @@
 #include <string>
 #include <vector>
 
+struct ThreadWindowSearch {
+  const char* className;
+  std::vector<HWND> found;
+
+  static BOOL CALLBACK Visit(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<ThreadWindowSearch*>(param);
+    char name[64] = {};
+    ::GetClassNameA(window, name, sizeof(name));
+    if (::IsWindowVisible(window) && std::string(name) == search->className) {
+      search->found.push_back(window);
+    }
+    return TRUE;
+  }
+};
+
 // The visible top-level windows of the calling thread whose class is `className`.
 inline std::vector<HWND> ThreadWindowsOfClass(const char* className) {
-  struct Search {
-    const char* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        char name[64] = {};
-        ::GetClassNameA(window, name, sizeof(name));
-        if (::IsWindowVisible(window) && std::string(name) == s->className) {
-          s->found.push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ThreadWindowSearch search{className, {}};
+  ::EnumThreadWindows(::GetCurrentThreadId(), &ThreadWindowSearch::Visit,
+                      reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
