@@ -31,30 +31,27 @@ using TextOperation = std::function<void(size_t input, char* out, size_t size)>;
 
 // --- Vesparo's side ------------------------------------------------------------------------
 
-double VesparoJulianDay(size_t i, double* decimalDay)
+double VesparoJulianDay(const CalendarInstant& t, double* decimalDay)
 {
-    const CalendarInstant& t = GetBenchInputs().instants[i];
     return CalendarToJulianDay(t.day, t.month, t.year, t.hour, t.minute, t.second, decimalDay);
 }
 
-void VesparoTooltip(size_t i, char* out, size_t size)
+void VesparoTooltip(const CalendarInstant& t, char* out, size_t size)
 {
     double decimalDay = 0;
-    const double julianDay = VesparoJulianDay(i, &decimalDay);
+    const double julianDay = VesparoJulianDay(t, &decimalDay);
     FormatTrayTooltip(julianDay, decimalDay, out, size);
 }
 
-void VesparoDateStampAndLine(size_t i, char* out, size_t size)
+void VesparoDateStampAndLine(const ReportInput& r, char* out, size_t size)
 {
-    const ReportInput& r = GetBenchInputs().reports[i];
     char stamp[kDateStampSize];
     FormatDateStamp(r.yearText, r.monthText, r.decimalDayLabel, r.julianDayLabel, stamp, sizeof stamp);
     FormatReportLine(r.object, stamp, r.magnitude, r.filterCode, r.observer, out, size);
 }
 
-void LibcDateStampAndLine(size_t i, char* out, size_t size)
+void LibcDateStampAndLine(const ReportInput& r, char* out, size_t size)
 {
-    const ReportInput& r = GetBenchInputs().reports[i];
     char stamp[kDateStampSize];
     LibcDateStamp(r.yearText, r.monthText, r.decimalDayLabel, r.julianDayLabel, stamp, sizeof stamp);
     LibcReportLine(r.object, stamp, r.magnitude, r.filterCode, r.observer, out, size);
@@ -81,7 +78,7 @@ std::vector<TextGroup> TextGroups()
     auto sidereal = [&in](size_t i) -> const SiderealInput& { return in.sidereal[i]; };
     return {
         {"TrayTooltip", kTrayTooltipSize,
-         {{"Vesparo", VesparoTooltip, 0},
+         {{"Vesparo", [=](size_t i, char* o, size_t n) { VesparoTooltip(instant(i), o, n); }, 0},
           {"eraCal2jd+snprintf", [=](size_t i, char* o, size_t n) { ErfaTooltip(instant(i), o, n); }, 0.5},
           {"ln_get_julian_day+snprintf", [=](size_t i, char* o, size_t n) { NovaTooltip(instant(i), o, n); }, 0}}},
         {"JulianDayToCalendarText", kCalendarTextSize,
@@ -101,8 +98,8 @@ std::vector<TextGroup> TextGroups()
           {"ln_get_mean_sidereal_time+snprintf", [=](size_t i, char* o, size_t n) {
                NovaSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o, n); }, 0}}},
         {"DateStampAndReportLine", kReportLineSize,
-         {{"Vesparo", VesparoDateStampAndLine, 0},
-          {"strtod+snprintf", LibcDateStampAndLine, 0}}},
+         {{"Vesparo", [&in](size_t i, char* o, size_t n) { VesparoDateStampAndLine(in.reports[i], o, n); }, 0},
+          {"strtod+snprintf", [&in](size_t i, char* o, size_t n) { LibcDateStampAndLine(in.reports[i], o, n); }, 0}}},
     };
 }
 
@@ -149,22 +146,14 @@ void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons)
         NumberOperation run;
         double targetRatio;
     };
-    benchmark::RegisterBenchmark("CalendarToJulianDay/Vesparo", [](benchmark::State& state) {
-        size_t i = 0;
-        for (auto _ : state) {
-            double decimalDay;
-            benchmark::DoNotOptimize(VesparoJulianDay(i, &decimalDay));
-            benchmark::DoNotOptimize(decimalDay);
-            i = (i + 1) & kInputMask;
-        }
-    });
-    const NumberSide peers[] = {{"eraCal2jd", ErfaCalendarToJulianDay, 1.0},
+    const NumberSide sides[] = {{"Vesparo", VesparoJulianDay, 0},
+                                {"eraCal2jd", ErfaCalendarToJulianDay, 1.0},
                                 {"ln_get_julian_day", NovaCalendarToJulianDay, 0}};
-    for (const NumberSide& peer : peers) {
-        const NumberOperation run = peer.run;
-        benchmark::RegisterBenchmark((std::string("CalendarToJulianDay/") + peer.name).c_str(),
-                                     [run](benchmark::State& state) {
-            const BenchInputs& in = GetBenchInputs();
+    const BenchInputs& in = GetBenchInputs();
+    for (const NumberSide& side : sides) {
+        const NumberOperation run = side.run;
+        benchmark::RegisterBenchmark((std::string("CalendarToJulianDay/") + side.name).c_str(),
+                                     [run, &in](benchmark::State& state) {
             size_t i = 0;
             for (auto _ : state) {
                 double decimalDay;
@@ -173,13 +162,15 @@ void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons)
                 i = (i + 1) & kInputMask;
             }
         });
+        if (side.run == VesparoJulianDay)
+            continue;
         size_t same = 0;
         for (size_t i = 0; i < kBenchInputCount; ++i) {
             double oursDay = 0, theirsDay = 0;
-            same += VesparoJulianDay(i, &oursDay) == peer.run(GetBenchInputs().instants[i], &theirsDay)
+            same += VesparoJulianDay(in.instants[i], &oursDay) == side.run(in.instants[i], &theirsDay)
                     && oursDay == theirsDay;
         }
-        comparisons->push_back({"CalendarToJulianDay", peer.name, peer.targetRatio,
+        comparisons->push_back({"CalendarToJulianDay", side.name, side.targetRatio,
                                 std::to_string(same) + "/" + std::to_string(kBenchInputCount)});
     }
 }

@@ -3,8 +3,8 @@
 # Inside a scripts/with-wine.sh session: compares two tray programs as whole processes under Wine.
 # Starts a tray host (trayer), runs each program once to warm Wine's caches (not counted), then
 # RUNS rounds, alternating which program goes first, each run timed by PROBE (tray-launch-probe):
-# time from the process start to its icon docked in the tray, and the process's peak resident
-# size. Prints every run, then the median and minimum of each program, the executable sizes and
+# time from the process start to its icon docked in the tray, the CPU time the process had used by
+# then (steadier than wall-clock time on a busy machine), and the process's peak resident size. Prints every run, then the median and minimum of each program, the executable sizes and
 # the ratios first/second. Stops the tray host it started, and nothing else.
 set -uo pipefail
 probe=$(realpath "$1") runs=$2
@@ -68,19 +68,21 @@ verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r != "nan" && r <= t) ? "met
 
 dock_a=$(field "$name_a" dock_ms median) dock_b=$(field "$name_b" dock_ms median)
 dmin_a=$(field "$name_a" dock_ms min) dmin_b=$(field "$name_b" dock_ms min)
+cpu_a=$(field "$name_a" cpu_ms median) cpu_b=$(field "$name_b" cpu_ms median)
 peak_a=$(field "$name_a" peak_kb median) peak_b=$(field "$name_b" peak_kb median)
 size_a=$(stat -c %s "$exe_a") size_b=$(stat -c %s "$exe_b")
 n_a=$(wc -l <"$work/$name_a.runs" 2>/dev/null || echo 0) n_b=$(wc -l <"$work/$name_b.runs" 2>/dev/null || echo 0)
 
 r_dock=$(ratio "$dock_a" "$dock_b") r_dmin=$(ratio "$dmin_a" "$dmin_b")
-r_peak=$(ratio "$peak_a" "$peak_b") r_size=$(ratio "$size_a" "$size_b")
+r_cpu=$(ratio "$cpu_a" "$cpu_b") r_peak=$(ratio "$peak_a" "$peak_b") r_size=$(ratio "$size_a" "$size_b")
 echo
 echo "$name_a against $name_b under Wine ($n_a and $n_b runs; ratio = $name_a / $name_b)"
-printf '%-34s %12s %12s %8s\n' "" "$name_a" "$name_b" "ratio"
-printf '%-34s %12s %12s %8s   target <= 1.10: %s\n' "start to docked icon, median (ms)" "$dock_a" "$dock_b" "$r_dock" "$(verdict "$r_dock" 1.10)"
-printf '%-34s %12s %12s %8s\n' "start to docked icon, best (ms)" "$dmin_a" "$dmin_b" "$r_dmin"
-printf '%-34s %12s %12s %8s   target <= 1.10: %s\n' "peak resident size, median (KB)" "$peak_a" "$peak_b" "$r_peak" "$(verdict "$r_peak" 1.10)"
-printf '%-34s %12s %12s %8s   %s: %s\n' ".exe size (bytes)" "$size_a" "$size_b" "$r_size" \
+printf '%-38s %12s %12s %8s\n' "" "$name_a" "$name_b" "ratio"
+printf '%-38s %12s %12s %8s   target <= 1.10: %s\n' "start to docked icon, median (ms)" "$dock_a" "$dock_b" "$r_dock" "$(verdict "$r_dock" 1.10)"
+printf '%-38s %12s %12s %8s\n' "start to docked icon, best (ms)" "$dmin_a" "$dmin_b" "$r_dmin"
+printf '%-38s %12s %12s %8s\n' "CPU time to docked icon, median (ms)" "$cpu_a" "$cpu_b" "$r_cpu"
+printf '%-38s %12s %12s %8s   target <= 1.10: %s\n' "peak resident size, median (KB)" "$peak_a" "$peak_b" "$r_peak" "$(verdict "$r_peak" 1.10)"
+printf '%-38s %12s %12s %8s   %s: %s\n' ".exe size (bytes)" "$size_a" "$size_b" "$r_size" \
   "$name_a <= 150 KB (153600 bytes)" "$( (( size_a <= 153600 )) && echo met || echo MISSED)"
 # Every counted run must have worked for the figures to mean anything.
 (( n_a == runs && n_b == runs ))

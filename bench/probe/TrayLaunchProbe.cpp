@@ -7,11 +7,15 @@
 // window, whose class is Wine's desktop process "explorer.exe", into itself and maps it there.
 // Watching X events instead of polling gives the moment to within the event's delivery time, and
 // icons left by earlier runs are ignored, since only a reparenting that happens after the start
-// counts. After the icon is docked it waits --settle-ms (default 1500: a few tooltip rewrites),
+// counts. After the icon is docked it waits --settle-ms (default 1200: two tooltip rewrites),
 // reads the process's peak resident size (VmHWM of /proc/PID/status, kept by the kernel since
 // the program's exec), ends the process with SIGTERM (SIGKILL after a second) and prints one line
 //
-//   dock_ms=123.456 peak_kb=12345 rss_kb=12000
+//   dock_ms=123.456 cpu_ms=98.765 peak_kb=12345 rss_kb=12000
+//
+// The line also gives cpu_ms, the CPU time all the program's threads had used when the icon
+// docked (from /proc/PID/task/*/schedstat, in nanoseconds): on a busy machine the wall-clock time
+// swings with the load, the work done to get there much less.
 //
 // On failure (no icon within --timeout-ms, default 30000, or no display) it prints a reason to
 // standard error and exits with 1. It ends only the process it started.
@@ -23,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -32,7 +37,7 @@
 namespace {
 
 struct ProbeOptions {
-    long settleMs = 1500;
+    long settleMs = 1200;
     long timeoutMs = 30000;
     const char* iconClass = "explorer.exe";
     char** command = nullptr;
@@ -112,6 +117,31 @@ long ReadStatusKb(pid_t pid, const char* field)
     }
     std::fclose(status);
     return value;
+}
+
+// CPU time used so far by every thread of the process (ms); -1 when unreadable.
+double ReadProcessCpuMs(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    DIR* tasks = opendir(path);
+    if (!tasks)
+        return -1;
+    double totalNs = 0;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        char statPath[sizeof path + sizeof task->d_name + 16];
+        std::snprintf(statPath, sizeof statPath, "%s/%s/schedstat", path, task->d_name);
+        if (FILE* stat = std::fopen(statPath, "r")) {
+            unsigned long long runNs = 0;
+            if (std::fscanf(stat, "%llu", &runNs) == 1)
+                totalNs += static_cast<double>(runNs);
+            std::fclose(stat);
+        }
+    }
+    closedir(tasks);
+    return totalNs / 1e6;
 }
 
 void EndChild(pid_t child)
@@ -196,11 +226,12 @@ int main(int argc, char** argv)
         XCloseDisplay(display);
         return 1;
     }
+    const double cpuMs = ReadProcessCpuMs(child);
     usleep(static_cast<useconds_t>(options.settleMs) * 1000);
     const long peakKb = ReadStatusKb(child, "VmHWM");
     const long rssKb = ReadStatusKb(child, "VmRSS");
     EndChild(child);
     XCloseDisplay(display);
-    std::printf("dock_ms=%.3f peak_kb=%ld rss_kb=%ld\n", dockedMs - startMs, peakKb, rssKb);
+    std::printf("dock_ms=%.3f cpu_ms=%.3f peak_kb=%ld rss_kb=%ld\n", dockedMs - startMs, cpuMs, peakKb, rssKb);
     return peakKb < 0 ? 1 : 0;
 }
