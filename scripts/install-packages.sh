@@ -9,6 +9,7 @@ packages=(
   wine64 fonts-wine
   xvfb xdotool xclip x11-utils imagemagick trayer
   libbenchmark-dev liberfa-dev libnova-dev valgrind
+  libx11-dev
   python3
 )
 
