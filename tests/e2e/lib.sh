@@ -103,6 +103,10 @@ start_program() {
   probe wait --pid "$PROGRAM_WINPID" --title "$FRAME_TITLE" --timeout 10000 >/dev/null \
     || fail "no window titled $FRAME_TITLE in the program's process within 10 s"
   PROGRAM_ICON=$(wait_new_icon "$before_icons") || fail "no new tray icon docked within 15 s"
+  # Docked means embedded in the tray host: without a host, Wine shows the icon in a "Wine
+  # System Tray" window of its own on the root window instead.
+  xwininfo -id "$PROGRAM_ICON" -children 2>/dev/null | grep -q '^ *Parent window id:.*(the root window)' \
+    && fail "the icon is not docked in the tray host (its window sits on the root window)"
   log "started: pid $PROGRAM_PID (Windows $PROGRAM_WINPID), icon $PROGRAM_ICON"
 }
 
@@ -253,6 +257,9 @@ check_menu_picture() {
   read -r _ w h < <(grep '^size ' "$RUN_DIR/menu-layout")
   [[ $((r - l)) == "$w" && $((b - t)) == "$h" ]] \
     || fail "the menu is $((r - l))x$((b - t)) pixels, the expected menu $w x $h (see $1.png and reference-menu.png)"
+  # The pointer goes to the menu's frame, off every item, so that no item is lit when shot.
+  xdotool mousemove $((l + 1)) $((t + 1))
+  sleep 0.2
   screenshot "$1" "$rect" >/dev/null
   diff=$(compare -metric AE "$SHOT_DIR/$1.png" "$SHOT_DIR/reference-menu.png" null: 2>&1)
   [[ $diff == 0 ]] || fail "the menu differs from the expected menu in $diff pixels (see $1.png and reference-menu.png)"
