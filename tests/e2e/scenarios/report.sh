@@ -1,0 +1,49 @@
+# Scenario of the report dialog, reached as a user reaches it: a date typed in the conversion
+# dialog, "Compte rendu", the measurement typed, "Ecrire la mesure"; then the log "mesures.txt",
+# "./info.ini" and the clipboard are read. Skips while the report dialog is not built.
+
+REPORT_DIALOG_ID=137
+
+scenario_report_measurement() {
+  has_dialog "$REPORT_DIALOG_ID" || skip "the report dialog (template $REPORT_DIALOG_ID) is not built"
+  open_conversion_dialog
+  click_control "$DIALOG_HWND" 1016
+  type_text "21022000213600"
+  wait_control_text 1018 "${JOUR_DECIMAL}21.90000000"
+  click_control "$DIALOG_HWND" 1021   # "Compte rendu"
+  local record report
+  record=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 10000) \
+    || fail "\"Compte rendu\" opened no report dialog"
+  report=$(field hwnd "$record")
+  local stamp="000221.900 2451596.400"
+  expect_text "preview at opening" " $stamp C " "$(probe_text "$report" 1049)"
+  expect_text "clipboard at opening" " $stamp C " "$(clipboard_hex)"
+
+  # The observer's name carries code page 1252 letters (e9, f4) typed on the keyboard.
+  local observer=$'J\xE9r\xF4me' line
+  click_control "$report" 1005
+  type_text "Jérôme"
+  click_control "$report" 1006
+  type_text "RR Lyr"
+  click_control "$report" 1007
+  type_text "11.2"
+  click_control "$report" 1047
+  press_keys End Return   # "Filtre I", the last entry
+  line="RR Lyr $stamp 11.2I $observer"
+  for _ in $(seq 20); do [[ $(probe_text "$report" 1049) == "$(hex "$line")" ]] && break; sleep 0.05; done
+  expect_text "preview" "$line" "$(probe_text "$report" 1049)"
+  expect_text "clipboard" "$line" "$(clipboard_hex)"
+  log "report dialog: $(screenshot_window report-dialog "$record")"
+
+  click_control "$report" 1   # "Ecrire la mesure"
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
+    || fail "\"Ecrire la mesure\" did not close the report dialog"
+  expect_text "mesures.txt" "$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
+  grep -q $'^Observateur=J\xE9r\xF4me\r$' "$WORKDIR/info.ini" \
+    || fail "./info.ini holds no Observateur=$observer: \"$(unhex "$(file_hex "$WORKDIR/info.ini")")\""
+  log "ok: ./info.ini holds the observer"
+  probe windows --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" >/dev/null \
+    || fail "the conversion dialog closed with the report dialog"
+  expect_control_text 1017 "JJ=2451596.40000"
+  expect_running
+}
