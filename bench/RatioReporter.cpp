@@ -1,6 +1,7 @@
 #include "bench/RatioReporter.h"
 
 #include <cstdio>
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -22,8 +23,9 @@ double ToNanoseconds(double time, benchmark::TimeUnit unit)
 
 } // namespace
 
-RatioReporter::RatioReporter(std::vector<BenchComparison> comparisons)
-    : m_comparisons(std::move(comparisons))
+RatioReporter::RatioReporter(std::vector<BenchComparison> comparisons, bool colour)
+    : benchmark::ConsoleReporter(colour ? OO_Defaults : OO_Tabular)
+    , m_comparisons(std::move(comparisons))
 {
 }
 
@@ -49,10 +51,13 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 void RatioReporter::Finalize()
 {
     ConsoleReporter::Finalize();
-    std::FILE* out = stdout;
-    std::fprintf(out, "\nVesparo against its peers (CPU time per call; ratio = Vesparo / peer, lower is better)\n");
-    std::fprintf(out, "%-26s %-30s %10s %10s %7s %8s %-7s %s\n", "operation", "peer", "Vesparo ns", "peer ns",
-                 "ratio", "target", "", "same text");
+    // The table goes to Google Benchmark's own stream, so that both keep their order in a pipe.
+    std::ostream& out = GetOutputStream();
+    char line[256];
+    out << "\nVesparo against its peers (CPU time per call; ratio = Vesparo / peer, lower is better)\n";
+    std::snprintf(line, sizeof line, "%-26s %-34s %10s %10s %7s %8s %-7s %s\n", "operation", "peer", "Vesparo ns",
+                  "peer ns", "ratio", "target", "", "same text");
+    out << line;
     for (const BenchComparison& comparison : m_comparisons) {
         const auto ours = m_nanosecondsPerCall.find(comparison.group + "/Vesparo");
         const auto theirs = m_nanosecondsPerCall.find(comparison.group + "/" + comparison.peer);
@@ -65,9 +70,10 @@ void RatioReporter::Finalize()
             std::snprintf(target, sizeof target, "<= %.2f", comparison.targetRatio);
             verdict = ratio <= comparison.targetRatio ? "met" : "MISSED";
         }
-        std::fprintf(out, "%-26s %-30s %10.1f %10.1f %7.3f %8s %-7s %s\n", comparison.group.c_str(),
-                     comparison.peer.c_str(), ours->second, theirs->second, ratio, target, verdict,
-                     comparison.sameText.c_str());
+        std::snprintf(line, sizeof line, "%-26s %-34s %10.1f %10.1f %7.3f %8s %-7s %s\n", comparison.group.c_str(),
+                      comparison.peer.c_str(), ours->second, theirs->second, ratio, target, verdict,
+                      comparison.sameText.c_str());
+        out << line;
     }
-    std::fflush(out);
+    out.flush();
 }

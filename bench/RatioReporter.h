@@ -23,7 +23,8 @@ struct BenchComparison {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<BenchComparison> comparisons);
+    // colour: whether the table is coloured (a terminal) or plain (a file or a pipe).
+    RatioReporter(std::vector<BenchComparison> comparisons, bool colour);
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;

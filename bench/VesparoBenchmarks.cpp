@@ -4,7 +4,7 @@
 // Each operation is a group of benchmarks "<operation>/Vesparo" and "<operation>/<peer>"; one call
 // of the benchmark loop converts one input of the shared set (BenchInputs.h), taken in turn.
 // Usual Google Benchmark flags apply (--benchmark_filter, --benchmark_repetitions,
-// --benchmark_out=FILE --benchmark_out_format=json).
+// --benchmark_out=FILE --benchmark_out_format=json). The table is coloured on a terminal only.
 #include "astro/CalendarText.h"
 #include "astro/JulianDay.h"
 #include "astro/SiderealTime.h"
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -187,7 +188,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter(std::move(comparisons));
+    // Google Benchmark's --benchmark_color only reaches the reporter it makes itself.
+    RatioReporter reporter(std::move(comparisons), isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

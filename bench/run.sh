@@ -42,8 +42,11 @@ probe=$root/build/bench/bench/tray-launch-probe
 
 {
   echo "== Arithmetic and text: Vesparo against ERFA and libnova (native, Release) =="
-  "$root/build/bench/bench/vesparo-bench" --benchmark_color=false \
-    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$( ((repetitions > 1)) && echo true || echo false)" \
+  # Repetitions run in random order, so that a change of load on a shared machine spreads over
+  # Vesparo and its peers alike; the ratios use the medians.
+  repeat=(--benchmark_repetitions="$repetitions")
+  (( repetitions > 1 )) && repeat+=(--benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true)
+  "$root/build/bench/bench/vesparo-bench" "${repeat[@]}" \
     --benchmark_out="$results/micro.json" --benchmark_out_format=json
   echo
   echo "== Whole process under Wine: Vesparo.exe against the bare tray program =="
