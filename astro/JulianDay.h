@@ -12,9 +12,6 @@
 #include <cstdint>
 #include <ctime>
 
-// Julian day of the calendar reform's first Gregorian instant, 1582 October 15 at 0h UT (days).
-constexpr double kGregorianReformJulianDay = 2299160.5;
-
 // Buffer sizes the program gives the text functions below (bytes, terminating NUL included).
 constexpr size_t kJulianDayTextSize = 64;   // CurrentUtcJulianDay's "%f" text
 constexpr size_t kTrayTooltipSize = 64;     // the tray icon's tooltip (the shell keeps 64 bytes)
