@@ -88,7 +88,7 @@ void JulianDayToCalendarText(const char* julianDayText, char* out, size_t size) 
 
     // Day number and the fraction of the day since 0h UT. For x >= 0 the floor is the
     // truncation toward zero; below 0 it keeps the fraction in [0, 1).
-    int64_t z = int64_t(std::floor(shifted));
+    int64_t z = FloorToInt32(shifted);
     const double f = shifted - double(z);
     int32_t cyclesAdded = 0;
     if (z < 0) {
