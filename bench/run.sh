@@ -5,7 +5,8 @@
 #     libnova on the same inputs, Google Benchmark's table followed by the ratios;
 #  2. Vesparo.exe (the win64 build) against the bare Win32 tray program of bench/bare-tray, built
 #     with the same toolchain and flags: start to docked tray icon, peak memory and .exe size
-#     under Wine with a tray host, N alternating runs each (default 10), with the ratios.
+#     under Wine with a tray host, N alternating runs each (default 10), with the ratios;
+#  3. the largest parts of Vesparo.exe and why the linker took them (bench/exe-size-breakdown.py).
 # Everything printed is also kept in build/bench/results/ (summary.txt, micro.json, process.txt).
 # --quick: shorter micro-benchmarks (one repetition) and 3 process runs, for a fast look.
 # Benchmarks judge nothing: the exit code only says whether everything could be run.
@@ -52,4 +53,7 @@ probe=$root/build/bench/bench/tray-launch-probe
   echo "== Whole process under Wine: Vesparo.exe against the bare tray program =="
   "$root/scripts/with-wine.sh" "$root/bench/process-bench.sh" "$probe" "$runs" \
     "Vesparo=$vesparo_exe" "BareTray=$bare_exe" | tee "$results/process.txt"
+  echo
+  echo "== Where the bytes of Vesparo.exe come from (relinked unstripped, with a linker map) =="
+  "$root/bench/exe-size-breakdown.py" "$root/build/win64" Vesparo 12
 } 2>&1 | tee "$results/summary.txt"
