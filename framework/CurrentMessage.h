@@ -13,6 +13,17 @@
 // The calling thread's record; never null, writable.
 MSG* AfxGetCurrentMessage();
 
+// Puts a message being dispatched by a window procedure into the record: window, message,
+// wParam and lParam. Time and cursor point stay as the message loop left them (a sent message
+// has neither of its own).
+inline void AfxSetCurrentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG* current = AfxGetCurrentMessage();
+    current->hwnd = hwnd;
+    current->message = message;
+    current->wParam = wParam;
+    current->lParam = lParam;
+}
+
 // Saves the record on construction and puts it back whole on destruction.
 class CCurrentMessageScope {
 public:

@@ -20,11 +20,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
     if (!dialog || !dialog->SubclassWindow(hwnd)) return FALSE;
     CCurrentMessageScope keep;
-    MSG* current = AfxGetCurrentMessage();
-    current->hwnd = hwnd;
-    current->message = message;
-    current->wParam = wParam;
-    current->lParam = lParam;
+    AfxSetCurrentMessage(hwnd, message, wParam, lParam);
     try {
         return dialog->OnInitDialog();
     } catch (...) {

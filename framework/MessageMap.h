@@ -36,6 +36,8 @@
 //   ON_CONTROL_REFLECT_EX(code, f)  BOOL   f()      TRUE consumes it, FALSE lets the parent handle it too
 //   ON_WM_CTLCOLOR_REFLECT()        HBRUSH CtlColor(CDC*, UINT ctlType)  null = not handled
 //   ON_WM_DRAWITEM_REFLECT()        void   DrawItem(LPDRAWITEMSTRUCT)
+// A reflected handler runs while the parent's message is the current one: it must not call
+// Default() (that would hand the parent's message to the control's default processing).
 #pragma once
 #include <windows.h>
 

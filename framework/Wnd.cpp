@@ -47,11 +47,7 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
         if (!wnd) return ::DefWindowProcA(hwnd, message, wParam, lParam);
 
-        MSG* current = AfxGetCurrentMessage();
-        current->hwnd = hwnd;
-        current->message = message;
-        current->wParam = wParam;
-        current->lParam = lParam;
+        AfxSetCurrentMessage(hwnd, message, wParam, lParam);
         LRESULT result = wnd->WindowProc(message, wParam, lParam);
         if (message == WM_NCDESTROY) wnd->FinalCleanup();  // may delete wnd
         return result;
