@@ -312,8 +312,10 @@ click_control() {
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.1 click 1
 }
 
-# type_text TEXT: types into whatever has the keyboard focus, one key at a time. Bytes beyond
-# ASCII are typed as the characters they stand for and arrive as code page 1252.
+# type_text TEXT: types into whatever has the keyboard focus, one key at a time. Keep TEXT to
+# ASCII: xdotool types other characters by remapping a spare key for a moment, and Wine may read
+# the key after the map is restored (a lost letter now and then). Feed 1252 text through
+# "./info.ini" instead.
 type_text() { xdotool type --delay 20 -- "$1"; }
 press_keys() { xdotool key --delay 50 "$@"; }
 

@@ -103,10 +103,12 @@ scenario_conversion_busy_clipboard() {
   type_text "01"
   wait_control_text 1018 "${JOUR_DECIMAL}1.00000000"
   expect_text "clipboard" "${JOUR_DECIMAL}1.00000000" "$(clipboard_hex)"
-  hold_clipboard 3000
+  hold_clipboard 6000
   click_control "$DIALOG_HWND" 1010
   type_text "12"
   wait_control_text 1018 "${JOUR_DECIMAL}1.50000000"
+  # Still held after the dialog's copy: the copy was tried while the clipboard was busy.
+  expect_eq "clipboard after the keystrokes" busy "$(clipboard_hex)"
   expect_eq "windows of the program while the clipboard is busy" 1 \
     "$(probe windows --pid "$PROGRAM_WINPID" --visible | grep -c '^hwnd=')"
   wait "$CLIPBOARD_HOLDER_PID"

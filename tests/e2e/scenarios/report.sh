@@ -6,6 +6,9 @@ REPORT_DIALOG_ID=137
 
 scenario_report_measurement() {
   has_dialog "$REPORT_DIALOG_ID" || skip "the report dialog (template $REPORT_DIALOG_ID) is not built"
+  # The observer's name, with code page 1252 letters (e9, f4), comes from the settings file.
+  local observer=$'J\xE9r\xF4me'
+  printf '[INFO]\r\nObservateur=%s\r\n' "$observer" >"$WORKDIR/info.ini"
   open_conversion_dialog
   click_control "$DIALOG_HWND" 1016
   type_text "21022000213600"
@@ -16,19 +19,22 @@ scenario_report_measurement() {
     || fail "\"Compte rendu\" opened no report dialog"
   report=$(field hwnd "$record")
   local stamp="000221.900 2451596.400"
-  expect_text "preview at opening" " $stamp C " "$(probe_text "$report" 1049)"
-  expect_text "clipboard at opening" " $stamp C " "$(clipboard_hex)"
+  expect_text "observer at opening" "$observer" "$(probe_text "$report" 1005)"
+  expect_text "preview at opening" " $stamp C $observer" "$(probe_text "$report" 1049)"
+  expect_text "clipboard at opening" " $stamp C $observer" "$(clipboard_hex)"
 
-  # The observer's name carries code page 1252 letters (e9, f4) typed on the keyboard.
-  local observer=$'J\xE9r\xF4me' line
+  local line
+  observer+=" B"
   click_control "$report" 1005
-  type_text "Jérôme"
+  press_keys End
+  type_text " B"
   click_control "$report" 1006
   type_text "RR Lyr"
   click_control "$report" 1007
   type_text "11.2"
-  click_control "$report" 1047
-  press_keys End Return   # "Filtre I", the last entry
+  press_keys Tab   # to the closed filter list, the next tab stop
+  expect_eq "focus after Tab from the magnitude" 1047 "$(focused_control "$report")"
+  press_keys End   # "Filtre I", the last entry
   line="RR Lyr $stamp 11.2I $observer"
   for _ in $(seq 20); do [[ $(probe_text "$report" 1049) == "$(hex "$line")" ]] && break; sleep 0.05; done
   expect_text "preview" "$line" "$(probe_text "$report" 1049)"
@@ -39,7 +45,7 @@ scenario_report_measurement() {
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
     || fail "\"Ecrire la mesure\" did not close the report dialog"
   expect_text "mesures.txt" "$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
-  grep -q $'^Observateur=J\xE9r\xF4me\r$' "$WORKDIR/info.ini" \
+  [[ $(file_hex "$WORKDIR/info.ini") == *"$(hex "Observateur=$observer"$'\r\n')"* ]] \
     || fail "./info.ini holds no Observateur=$observer: \"$(unhex "$(file_hex "$WORKDIR/info.ini")")\""
   log "ok: ./info.ini holds the observer"
   probe windows --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" >/dev/null \
