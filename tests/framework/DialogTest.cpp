@@ -60,6 +60,15 @@ public:
     }
 };
 
+class CRelayLabel : public CStatic {
+public:
+    int m_mouseMovesSeen = 0;
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message == WM_MOUSEMOVE && msg->hwnd == m_hWnd) ++m_mouseMovesSeen;
+        return CStatic::PreTranslateMessage(msg);
+    }
+};
+
 class CDrawnButton : public CButton {
 public:
     int m_draws = 0;
@@ -84,7 +93,7 @@ public:
     DWORD m_deadlineMs = 4000;
 
     CProbeEdit m_edit;
-    CStatic m_label;
+    CRelayLabel m_label;
     CDrawnButton m_drawn;
     CComboBox m_combo;
 
@@ -177,6 +186,16 @@ TEST(Dialog, InitAttachesControlsAndProgramTextRaisesChange) {
     dlg.onStep = [](CProbeDialog& d) { d.EndDialog(IDCANCEL); };
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_edit.m_preSubclass, 2);
+}
+
+TEST(Dialog, ModalLoopShowsQueuedMessagesToTheControlObjectFirst) {
+    CProbeDialog dlg;
+    dlg.onInit = [](CProbeDialog& d) { d.m_label.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)); };
+    dlg.onStep = [](CProbeDialog& d) {
+        if (d.m_label.m_mouseMovesSeen > 0) d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_label.m_mouseMovesSeen, 1);
 }
 
 TEST(Dialog, EnterEscapeAndCloseBoxReachOnOkAndOnCancel) {

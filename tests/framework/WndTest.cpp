@@ -383,6 +383,37 @@ TEST(Reflection, OwnerDrawRequestReachesTheButtonsDrawItem) {
     frame->DestroyWindow();
 }
 
+namespace {
+// Turns a double-click into a second press, as the icon button does, through the overridable
+// default processing.
+class CDoubleClickAsPress : public CButton {
+public:
+    std::vector<UINT> m_defaults;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_LBUTTONDBLCLK) message = WM_LBUTTONDOWN;
+        m_defaults.push_back(message);
+        return CButton::DefWindowProc(message, wParam, lParam);
+    }
+};
+}  // namespace
+
+TEST(Wnd, UnhandledMessagesGoThroughTheOverridableDefaultProcessing) {
+    auto* frame = MakeFrame<CParentFrame>(nullptr);
+    ASSERT_NE(frame, nullptr);
+    CDoubleClickAsPress button;
+    ASSERT_TRUE(button.SubclassWindow(MakeChild(frame, "BUTTON", "B", BS_PUSHBUTTON, IDC_PROBE_BUTTON, 10)));
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    button.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    std::vector<UINT> presses;
+    for (UINT m : button.m_defaults)
+        if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK) presses.push_back(m);
+    EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_EQ(frame->m_buttonClicks, 2) << "the button's own procedure saw two presses: two clicks";
+    frame->DestroyWindow();
+}
+
 TEST(Wnd, AttachDetachAndTemporaryWrappers) {
     auto* frame = MakeFrame<CProbeFrame>(nullptr);
     ASSERT_NE(frame, nullptr);
