@@ -102,7 +102,15 @@ start_program() {
   [[ -n $PROGRAM_WINPID ]] || fail "no new Vesparo.exe process within 10 s"
   probe wait --pid "$PROGRAM_WINPID" --title "$FRAME_TITLE" --timeout 10000 >/dev/null \
     || fail "no window titled $FRAME_TITLE in the program's process within 10 s"
-  PROGRAM_ICON=$(wait_new_icon "$before_icons") || fail "no new tray icon docked within 15 s"
+  # The icon, or else whatever window the program shows instead (a message box, say).
+  local end=$((SECONDS + 15)) shown
+  PROGRAM_ICON=
+  until PROGRAM_ICON=$(wait_new_icon "$before_icons" 1); do
+    if shown=$(probe windows --pid "$PROGRAM_WINPID" --visible); then
+      fail "no tray icon; the program shows instead: $(describe_windows "$shown")"
+    fi
+    (( SECONDS < end )) || fail "no new tray icon docked within 15 s"
+  done
   # Docked means embedded in the tray host: without a host, Wine shows the icon in a "Wine
   # System Tray" window of its own on the root window instead.
   xwininfo -id "$PROGRAM_ICON" -children 2>/dev/null | grep -q '^ *Parent window id:.*(the root window)' \
@@ -131,14 +139,25 @@ expect_running() {
   log "ok: the program still runs and its icon is docked"
 }
 
+# describe_windows RECORDS: titles and control texts of the windows of those probe records, readably.
+describe_windows() {
+  local record texts
+  while read -r record; do
+    [[ $record == hwnd=* ]] || continue
+    texts=$(probe children "$(field hwnd "$record")" | while read -r child; do
+              t=$(field text "$child"); [[ $t == - ]] || printf ' "%s"' "$(unhex "$t")"; done)
+    printf '[window "%s"%s] ' "$(unhex "$(field title "$record")")" "$texts"
+  done <<<"$1"
+}
+
 # --- the tray ----------------------------------------------------------------------------------
 
 # The docked icons: Wine docks each tray icon as a visible X window of class explorer.exe.
 tray_icons() { xdotool search --onlyvisible --class explorer.exe 2>/dev/null | sort; }
 
-wait_new_icon() {  # wait_new_icon "BEFORE LIST": prints the first icon not in the list
+wait_new_icon() {  # wait_new_icon "BEFORE LIST" [SECONDS]: prints the first icon not in the list
   local icon
-  for _ in $(seq 150); do
+  for _ in $(seq $((${2:-15} * 10))); do
     for icon in $(tray_icons); do
       grep -qx "$icon" <<<"$1" || { echo "$icon"; return 0; }
     done
