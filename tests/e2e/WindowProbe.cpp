@@ -136,13 +136,17 @@ bool ParseFilter(int argc, char** argv, int first, WindowFilter& filter, DWORD& 
     return true;
 }
 
+// Window enumeration callback: collects every window into the vector passed as LPARAM.
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
 std::vector<HWND> TopLevelWindows()
 {
     std::vector<HWND> windows;
-    EnumWindows([](HWND hwnd, LPARAM list) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&windows));
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 
@@ -206,10 +210,7 @@ int ListChildren(HWND parent)
 {
     if (!IsWindow(parent)) return 1;
     std::vector<HWND> children;
-    EnumChildWindows(parent, [](HWND hwnd, LPARAM list) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&children));
+    EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&children));
     for (HWND hwnd : children) {
         RECT r = {};
         GetWindowRect(hwnd, &r);
@@ -362,6 +363,32 @@ int PrintTooltips(DWORD onlyPid)
     return any ? 0 : 1;
 }
 
+// The reference menu on screen, for the timer callbacks below.
+HMENU g_referenceMenu;
+int g_referenceItemCount;
+
+// Fires inside the menu's own loop; ending the menu from there returns TrackPopupMenu.
+void CALLBACK CloseReferenceMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
+// Fires once the menu is on screen: reports its window and the rectangle of each item.
+void CALLBACK ReportReferenceMenu(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(hwnd, id);
+    WindowFilter filter;
+    filter.className = "#32768";
+    filter.pid = GetCurrentProcessId();
+    filter.visible = 1;
+    std::vector<HWND> menus = Matching(filter);
+    if (!menus.empty()) PrintWindow(menus.front());
+    for (int pos = 0; pos < g_referenceItemCount; ++pos) {
+        RECT r = {};
+        GetMenuItemRect(nullptr, g_referenceMenu, pos, &r);
+        std::printf("item pos=%d rect=%ld,%ld,%ld,%ld\n", pos, r.left, r.top, r.right, r.bottom);
+    }
+    std::printf("shown\n");
+    std::fflush(stdout);
+}
+
 // A popup menu built from the given items and shown by this process, so that the runner can
 // compare the program's menu with a picture of the menu it should show, and learn where each item
 // lies (another process's menu cannot be asked). The menu closes itself after closeAfterMs.
@@ -381,29 +408,10 @@ int ShowReferenceMenu(DWORD closeAfterMs, int x, int y, int itemCount, char** it
     HWND owner = CreateWindowA("STATIC", "e2e reference menu", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     if (!owner) return 1;
-    // The timer fires inside the menu's own loop; ending the menu from there returns
-    // TrackPopupMenu. A second timer reports the item rectangles once the menu is on screen.
-    SetTimer(owner, 1, closeAfterMs, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
-    static HMENU shownMenu;
-    static int shownCount;
-    shownMenu = popup;
-    shownCount = itemCount;
-    SetTimer(owner, 2, 100, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
-        KillTimer(hwnd, id);
-        WindowFilter filter;
-        filter.className = "#32768";
-        filter.pid = GetCurrentProcessId();
-        filter.visible = 1;
-        std::vector<HWND> menus = Matching(filter);
-        if (!menus.empty()) PrintWindow(menus.front());
-        for (int pos = 0; pos < shownCount; ++pos) {
-            RECT r = {};
-            GetMenuItemRect(nullptr, shownMenu, pos, &r);
-            std::printf("item pos=%d rect=%ld,%ld,%ld,%ld\n", pos, r.left, r.top, r.right, r.bottom);
-        }
-        std::printf("shown\n");
-        std::fflush(stdout);
-    });
+    g_referenceMenu = popup;
+    g_referenceItemCount = itemCount;
+    SetTimer(owner, 1, closeAfterMs, CloseReferenceMenu);
+    SetTimer(owner, 2, 100, ReportReferenceMenu);
     TrackPopupMenu(popup, 0, x, y, 0, owner, nullptr);
     DestroyWindow(owner);
     DestroyMenu(popup);
