@@ -90,6 +90,14 @@ void NovaTooltip(const CalendarInstant& instant, char* out, size_t size)
     std::snprintf(out, size, "JJ=%.5f JD=%0.5f", julianDay, decimalDay);
 }
 
+void ErfaTooltipFromJulianDay(double julianDay, char* out, size_t size)
+{
+    int year = 0, month = 0, day = 0;
+    double fractionOfDay = 0;
+    eraJd2cal(julianDay, 0.0, &year, &month, &day, &fractionOfDay);
+    std::snprintf(out, size, "JJ=%.5f JD=%0.5f", julianDay, day + fractionOfDay);
+}
+
 void ErfaCalendarText(const char* julianDayText, char* out, size_t size)
 {
     int year = 0, month = 0, day = 0;

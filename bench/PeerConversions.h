@@ -23,9 +23,12 @@ struct CalendarInstant {
 double ErfaCalendarToJulianDay(const CalendarInstant& instant, double* decimalDay);
 double NovaCalendarToJulianDay(const CalendarInstant& instant, double* decimalDay);
 
-// The tooltip "JJ=%.5f JD=%0.5f" of an instant.
+// The tooltip "JJ=%.5f JD=%0.5f" of an instant: from its calendar date (eraCal2jd, libnova), or
+// from its Julian day, as a program that keeps time as a Julian day would (eraJd2cal gives the
+// day of the month and its fraction).
 void ErfaTooltip(const CalendarInstant& instant, char* out, size_t size);
 void NovaTooltip(const CalendarInstant& instant, char* out, size_t size);
+void ErfaTooltipFromJulianDay(double julianDay, char* out, size_t size);
 
 // The two-line calendar text "%d/%d/%d \xE0 %dh%dmn%.3fs TU\nou le %.5f/%d/%d" of a typed
 // Julian day (ERFA and libnova read dates in the proleptic Gregorian calendar: the texts match

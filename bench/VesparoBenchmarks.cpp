@@ -81,6 +81,7 @@ std::vector<TextGroup> TextGroups()
         {"TrayTooltip", kTrayTooltipSize,
          {{"Vesparo", [=](size_t i, char* o, size_t n) { VesparoTooltip(instant(i), o, n); }, 0},
           {"eraCal2jd+snprintf", [=](size_t i, char* o, size_t n) { ErfaTooltip(instant(i), o, n); }, 0.5},
+          {"eraJd2cal+snprintf", [=](size_t i, char* o, size_t n) { ErfaTooltipFromJulianDay(sidereal(i).julianDay, o, n); }, 0.5},
           {"ln_get_julian_day+snprintf", [=](size_t i, char* o, size_t n) { NovaTooltip(instant(i), o, n); }, 0}}},
         {"JulianDayToCalendarText", kCalendarTextSize,
          {{"Vesparo", [&in](size_t i, char* o, size_t n) { JulianDayToCalendarText(in.julianDayTexts[i], o, n); }, 0},

@@ -7,7 +7,8 @@
 #     with the same toolchain and flags: start to docked tray icon, peak memory and .exe size
 #     under Wine with a tray host, N alternating runs each (default 10), with the ratios;
 #  3. the largest parts of Vesparo.exe and why the linker took them (bench/exe-size-breakdown.py).
-# Everything printed is also kept in build/bench/results/ (summary.txt, micro.json, process.txt).
+# Everything printed is also kept in build/bench/results/ (summary.txt, micro.json, process.txt;
+# the builds' output in build.log).
 # --quick: shorter micro-benchmarks (one repetition) and 3 process runs, for a fast look.
 # Benchmarks judge nothing: the exit code only says whether everything could be run.
 set -euo pipefail
@@ -23,20 +24,26 @@ while [[ $# -gt 0 ]]; do
 done
 
 "$root/scripts/install-packages.sh"
-# Two cores shared by several people: build with two jobs at most.
-export VESPARO_JOBS=${VESPARO_JOBS:-2}
-"$root/scripts/build.sh" bench
-# Others build win64 too: one build of it at a time.
-flock /tmp/vesparo-win64.lock "$root/scripts/build.sh" win64
-bare_dir=$root/build/bench-bare-tray
-if [[ ! -f $bare_dir/build.ninja ]]; then
-  cmake -S "$root/bench/bare-tray" -B "$bare_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-fi
-cmake --build "$bare_dir" -j "$VESPARO_JOBS" >/dev/null
-
 results=$root/build/bench/results
 mkdir -p "$results"
+build_log=$results/build.log
+: >"$build_log"
+# quietly COMMAND...: runs a build step into the build log, which is shown when the step fails.
+quietly() { "$@" >>"$build_log" 2>&1 || { cat "$build_log" >&2; echo "bench/run.sh: build failed: $*" >&2; exit 1; }; }
+
+echo "Building (log: $build_log)"
+# Two cores shared by several people: build with two jobs at most.
+export VESPARO_JOBS=${VESPARO_JOBS:-2}
+quietly "$root/scripts/build.sh" bench
+# Others build win64 too: one build of it at a time.
+quietly flock /tmp/vesparo-win64.lock "$root/scripts/build.sh" win64
+bare_dir=$root/build/bench-bare-tray
+if [[ ! -f $bare_dir/build.ninja ]]; then
+  quietly cmake -S "$root/bench/bare-tray" -B "$bare_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+fi
+quietly cmake --build "$bare_dir" -j "$VESPARO_JOBS"
+
 vesparo_exe=$root/build/win64/Vesparo.exe
 bare_exe=$bare_dir/BareTray.exe
 probe=$root/build/bench/bench/tray-launch-probe
