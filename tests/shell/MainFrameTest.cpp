@@ -78,7 +78,7 @@ TEST(MainFrameTest, RefusedIconShowsOneErrorBoxAndRefusesCreation) {
   ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
   EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");
   EXPECT_EQ(MessageBoxCloser::Seen()[0].icon, ::LoadIconA(nullptr, IDI_ERROR));
-  EXPECT_EQ(::FindWindowA(nullptr, "Vezuroru"), nullptr);
+  EXPECT_FALSE(ThreadHasWindowTitled("Vezuroru"));
   for (const ShellRequest& r : ShellRecorder::s_requests) {
     EXPECT_NE(r.operation, static_cast<DWORD>(NIM_DELETE)) << "deleted an icon never added";
   }

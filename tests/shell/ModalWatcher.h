@@ -30,6 +30,24 @@ inline std::vector<HWND> ThreadWindowsOfClass(const char* className) {
   return search.found;
 }
 
+// Whether the calling thread has a window (shown or not) with this title. Other test programs
+// running at the same time may have windows of the same title: they do not count.
+inline bool ThreadHasWindowTitled(const char* title) {
+  struct Search {
+    const char* title;
+    bool found;
+    static BOOL CALLBACK Visit(HWND window, LPARAM param) {
+      auto* search = reinterpret_cast<Search*>(param);
+      char text[64] = {};
+      ::GetWindowTextA(window, text, sizeof(text));
+      if (std::string(text) == search->title) search->found = true;
+      return TRUE;
+    }
+  } search{title, false};
+  ::EnumThreadWindows(::GetCurrentThreadId(), &Search::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // What a message box showed.
 struct SeenMessageBox {
   std::string caption;

@@ -65,7 +65,7 @@ TEST(TrayAppTest, RefusedIconShowsOneBoxCaptionedWithTheTitleAndEndsStartUp) {
   ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
   EXPECT_EQ(MessageBoxCloser::Seen()[0].caption, "Vivariz");
   EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");
-  EXPECT_EQ(::FindWindowA(nullptr, "Vezuroru"), nullptr);
+  EXPECT_FALSE(ThreadHasWindowTitled("Vezuroru"));
 }
 
 }  // namespace
