@@ -44,6 +44,14 @@ if [[ ! -f $bare_dir/build.ninja ]]; then
 fi
 quietly cmake --build "$bare_dir" -j "$VESPARO_JOBS"
 
+# The comparison only means something if both programs are built alike: show any flag that differs
+# between a program source's compile and link and the bare program's.
+flags_of() { ninja -C "$1" -t commands "$2" | tail -n 1 | tr ' ' '\n' | grep -E '^-(O|f|m|W|D|std=|s$|static)' | grep -v -e '--out-implib' | sort -u; }
+flag_difference=$(diff <(flags_of "$root/build/win64" shell/CMakeFiles/vesparo_shell.dir/MainFrame.cpp.obj; \
+                        flags_of "$root/build/win64" Vesparo.exe) \
+                       <(flags_of "$bare_dir" CMakeFiles/BareTray.dir/BareTray.cpp.obj; \
+                        flags_of "$bare_dir" BareTray.exe) || true)
+
 vesparo_exe=$root/build/win64/Vesparo.exe
 bare_exe=$bare_dir/BareTray.exe
 probe=$root/build/bench/bench/tray-launch-probe
@@ -58,6 +66,12 @@ probe=$root/build/bench/bench/tray-launch-probe
     --benchmark_out="$results/micro.json" --benchmark_out_format=json
   echo
   echo "== Whole process under Wine: Vesparo.exe against the bare tray program =="
+  if [[ -z $flag_difference ]]; then
+    echo "Compile and link flags: the same for both programs."
+  else
+    echo "Compile and link flags differ (< Vesparo.exe, > bare tray program):"
+    echo "$flag_difference"
+  fi
   "$root/scripts/with-wine.sh" "$root/bench/process-bench.sh" "$probe" "$runs" \
     "Vesparo=$vesparo_exe" "BareTray=$bare_exe" | tee "$results/process.txt"
   echo
