@@ -50,6 +50,8 @@ class CHookWnd : public CObject {
 
   bool IsInstalled() const { return m_pHookedWnd != nullptr; }
   CWnd* GetHookedWnd() const { return m_pHookedWnd; }
+  // The handle the hook is installed on; null when detached.
+  HWND GetHookedHwnd() const { return m_hHookedWnd; }
 
   // Handles one message of the hooked window and returns what the window procedure should
   // return. This base version hands the message on: to the next (older) hook when there is

@@ -50,18 +50,16 @@ void CTrayHookWnd::StartAnimation(const HICON* icons, int count, UINT periodMs) 
   if (m_phFrames == nullptr) return;
   std::memcpy(m_phFrames, icons, sizeof(HICON) * static_cast<size_t>(count));
   m_nFrames = count;
-  if (CWnd* window = GetHookedWnd()) {
-    m_nTimer = ::SetTimer(window->GetSafeHwnd(), ANIMATION_TIMER_ID, periodMs, nullptr);
+  if (const HWND window = GetHookedHwnd()) {
+    m_nTimer = ::SetTimer(window, ANIMATION_TIMER_ID, periodMs, nullptr);
   }
 }
 
 void CTrayHookWnd::StopAnimation() {
   if (m_nTimer != 0) {
     // After WM_NCDESTROY the hook has no window any more and the timer died with it.
-    CWnd* window = GetHookedWnd();
-    if (window != nullptr && ::IsWindow(window->GetSafeHwnd())) {
-      ::KillTimer(window->GetSafeHwnd(), m_nTimer);
-    }
+    const HWND window = GetHookedHwnd();
+    if (window != nullptr && ::IsWindow(window)) ::KillTimer(window, m_nTimer);
     m_nTimer = 0;
   }
   delete[] m_phFrames;
