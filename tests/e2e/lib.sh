@@ -77,8 +77,10 @@ remember_pid() { echo "$1" >>"$SCEN_DIR/pids"; }
 # probe ARGS...: runs the probe under Wine; its records on stdout, its exit code.
 probe() { "$VESPARO_WINE" "$PROBE" "$@" </dev/null 2>/dev/null; }
 
-# The Windows process ids of the running copies of the program.
-program_winpids() { probe processes | awk -F'exe=' '$2 == "Vesparo.exe" { sub(/^pid=/, "", $1); print $1 }' | tr -d ' '; }
+# The Windows process ids of the running copies of the program (by its file name).
+program_winpids() {
+  probe processes | awk -F'exe=' -v exe="${EXE##*/}" '$2 == exe { sub(/^pid=/, "", $1); print $1 }' | tr -d ' '
+}
 
 # start_program: starts Vesparo.exe in $WORKDIR as a user would and waits until its hidden frame
 # exists and its icon is docked. Sets PROGRAM_PID (the loader's Linux pid, for the exit code),
@@ -96,10 +98,10 @@ start_program() {
       grep -qx "$pid" <<<"$before_pids" || PROGRAM_WINPID=$pid
     done
     [[ -n $PROGRAM_WINPID ]] && break
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended at start-up (exit $(wait "$PROGRAM_PID"; echo $?))"
+    kill -0 "$PROGRAM_PID" 2>/dev/null || { wait "$PROGRAM_PID"; fail "the program ended at start-up (exit $?)"; }
     sleep 0.1
   done
-  [[ -n $PROGRAM_WINPID ]] || fail "no new Vesparo.exe process within 10 s"
+  [[ -n $PROGRAM_WINPID ]] || fail "no new ${EXE##*/} process within 10 s"
   probe wait --pid "$PROGRAM_WINPID" --title "$FRAME_TITLE" --timeout 10000 >/dev/null \
     || fail "no window titled $FRAME_TITLE in the program's process within 10 s"
   # The icon, or else whatever window the program shows instead (a message box, say).
@@ -246,6 +248,7 @@ menu_gone() { probe wait-gone --class '#32768' --pid "$1" --visible --timeout 50
 menu_layout() {
   local cache=$RUN_DIR/menu-layout out=$RUN_DIR/reference-menu.out pid record l t r b pos
   if [[ ! -s $cache ]]; then
+    xdotool mousemove 0 0   # away from where the reference menu appears
     "$VESPARO_WINE" "$PROBE" show-menu 1500 100 100 "${TRAY_MENU_ITEMS[@]}" </dev/null >"$out" 2>/dev/null &
     pid=$!
     remember_pid "$pid"
@@ -312,8 +315,6 @@ close_menu() {
 
 # wait_for_window FILTER...: the probe record of the first top-level window matching (10 s).
 wait_for_window() { probe wait --timeout 10000 "$@"; }
-# visible_windows WINPID: records of the process's visible top-level windows.
-visible_windows() { probe windows --pid "$1" --visible; }
 # probe_text HWND [ID]: hex of the window's (or its control's) text.
 probe_text() { field text "$(probe text "$@")"; }
 # has_dialog ID: whether the program under test carries dialog template ID.

@@ -5,7 +5,7 @@
 open_about_box() {
   open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
   click_menu_item "$MENU_RECORD" "&A propos de Vesparo!"
-  ABOUT_RECORD=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 10000) \
+  ABOUT_RECORD=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE") \
     || fail "\"&A propos de Vesparo!\" opened no About box"
 }
 

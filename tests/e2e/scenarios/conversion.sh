@@ -11,7 +11,7 @@ open_conversion_dialog() {
   start_program
   double_click_icon "$PROGRAM_ICON"
   local record
-  record=$(probe wait --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 10000) \
+  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX") \
     || fail "the double-click opened no conversion dialog"
   DIALOG_HWND=$(field hwnd "$record")
   log "conversion dialog: $record"

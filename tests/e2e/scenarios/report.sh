@@ -15,7 +15,7 @@ scenario_report_measurement() {
   wait_control_text 1018 "${JOUR_DECIMAL}21.90000000"
   click_control "$DIALOG_HWND" 1021   # "Compte rendu"
   local record report
-  record=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 10000) \
+  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu") \
     || fail "\"Compte rendu\" opened no report dialog"
   report=$(field hwnd "$record")
   local stamp="000221.900 2451596.400"

@@ -37,7 +37,7 @@ expect_no_visible_window() {
 # window of the program, titled as asked; it is photographed and closed with Escape.
 expect_dialog_once() {
   local record hwnd count
-  record=$(probe wait --pid "$PROGRAM_WINPID" --visible "$1" "$2" --timeout 10000) \
+  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible "$1" "$2") \
     || fail "$4: no window titled \"$2\" within 10 s"
   hwnd=$(field hwnd "$record")
   count=$(probe windows --pid "$PROGRAM_WINPID" --visible "$1" "$2" | grep -c '^hwnd=')
