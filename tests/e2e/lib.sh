@@ -87,6 +87,9 @@ program_winpids() {
 # PROGRAM_WINPID (the Windows pid, for the probe) and PROGRAM_ICON (the icon's X window).
 start_program() {
   local before_pids before_icons pid
+  # The pointer leaves the tray: a new icon docking under a resting pointer gets a mouse event,
+  # and the first tooltip would be gone before anyone hovers.
+  xdotool mousemove 0 0
   before_pids=$(program_winpids)
   before_icons=$(tray_icons)
   ( cd "$WORKDIR" && exec "$VESPARO_WINE" "$EXE" ) </dev/null >>"$SCEN_DIR/program.out" 2>&1 &
