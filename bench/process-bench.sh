@@ -4,8 +4,10 @@
 # Starts a tray host (trayer), runs each program once to warm Wine's caches (not counted), then
 # RUNS rounds, alternating which program goes first, each run timed by PROBE (tray-launch-probe):
 # time from the process start to its icon docked in the tray, the CPU time the process had used by
-# then (steadier than wall-clock time on a busy machine), and the process's peak resident size. Prints every run, then the median and minimum of each program, the executable sizes and
-# the ratios first/second. Stops the tray host it started, and nothing else.
+# then (steadier than wall-clock time on a busy machine), and the process's peak resident size.
+# Prints every run, then the median and minimum of each program, the executable sizes and the
+# ratios first/second. Stops the tray host it started, and nothing else. Exits non-zero when a
+# counted run failed.
 set -uo pipefail
 probe=$(realpath "$1") runs=$2
 name_a=${3%%=*} exe_a=$(realpath "${3#*=}")
@@ -40,7 +42,7 @@ run_one() {
 }
 
 echo "warm-up (not counted)"
-run_one "$name_a" "$exe_a" && run_one "$name_b" "$exe_b"
+run_one "$name_a" "$exe_a"; run_one "$name_b" "$exe_b"
 rm -f "$work/$name_a.runs" "$work/$name_b.runs"
 
 echo "$runs rounds, alternating"
