@@ -5,7 +5,7 @@
 #     libnova on the same inputs, Google Benchmark's table followed by the ratios;
 #  2. Vesparo.exe (the win64 build) against the bare Win32 tray program of bench/bare-tray, built
 #     with the same toolchain and flags: start to docked tray icon, peak memory and .exe size
-#     under Wine with a tray host, N alternating runs each (default 10), with the ratios;
+#     under Wine with a tray host, N alternating runs each (default 20), with the ratios;
 #  3. the largest parts of Vesparo.exe and why the linker took them (bench/exe-size-breakdown.py).
 # Everything printed is also kept in build/bench/results/ (summary.txt, micro.json, process.txt;
 # the builds' output in build.log).
@@ -13,7 +13,7 @@
 # Benchmarks judge nothing: the exit code only says whether everything could be run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=10 repetitions=5
+runs=20 repetitions=5
 while [[ $# -gt 0 ]]; do
   case $1 in
     --quick) runs=3 repetitions=1 ;;
