@@ -31,6 +31,14 @@ cleanup() {
   if [[ -d $WINEPREFIX ]]; then
     "$WINESERVER" -k >/dev/null 2>&1   # this prefix's server only: WINEPREFIX is exported
     "$WINESERVER" -w >/dev/null 2>&1
+    # The server kept its socket in /tmp/wine-*/server-<device>-<inode of the prefix>.
+    local tag server_dir
+    tag=$(stat -c '%d %i' "$WINEPREFIX" | { read -r dev ino; printf 'server-%x-%x' "$dev" "$ino"; })
+    for server_dir in "${TMPDIR:-/tmp}"/wine-*/"$tag"; do
+      [[ -d $server_dir ]] || continue
+      rm -rf "$server_dir"
+      rmdir "$(dirname "$server_dir")" 2>/dev/null
+    done
   fi
   if [[ -n $xvfb_pid ]]; then
     kill "$xvfb_pid" 2>/dev/null
