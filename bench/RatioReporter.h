@@ -1,8 +1,10 @@
 // RatioReporter: Google Benchmark's console table, followed by the ratios we are judged by.
 //
 // Each comparison names a group ("JulianDayToCalendarText") and a peer ("eraJd2cal+snprintf");
-// the benchmarks "<group>/Vesparo" and "<group>/<peer>" are compared by CPU time per call
-// (the median when the run has repetitions). The summary prints, per comparison, both times,
+// the benchmarks "<group>/Vesparo" and "<group>/<peer>" are compared by CPU time per call. With
+// repetitions, the times are the best repetition's (the "min" statistic that
+// RegisterMinimumStatistic adds: the run least disturbed by the rest of a shared machine) and
+// the ratio of the medians is shown beside it. The summary prints, per comparison, both times,
 // the ratio Vesparo / peer, the target ratio when there is one with "met" or "MISSED", and how
 // many of the inputs gave the very same text on both sides (a comparison of unlike work would be
 // worthless). The run's exit code does not depend on the targets: benchmarks judge nothing.
@@ -30,7 +32,16 @@ public:
     void Finalize() override;
 
 private:
+    // CPU time per call of one benchmark (ns): best and median repetition.
+    struct Timing {
+        double best = 0;
+        double median = 0;
+        bool fromAggregates = false;
+    };
+
     std::vector<BenchComparison> m_comparisons;
-    std::map<std::string, double> m_nanosecondsPerCall;
-    std::map<std::string, bool> m_hasMedian;
+    std::map<std::string, Timing> m_timings;
 };
+
+// Adds the "min" statistic over repetitions to a benchmark, which RatioReporter prefers.
+void RegisterMinimumStatistic(benchmark::internal::Benchmark* benchmark);

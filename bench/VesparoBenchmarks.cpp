@@ -123,7 +123,7 @@ void RegisterTextGroup(const TextGroup& group, std::vector<BenchComparison>* com
     for (const TextSide& side : group.sides) {
         const TextOperation run = side.run;
         const size_t size = group.bufferSize;
-        benchmark::RegisterBenchmark((group.operation + "/" + side.name).c_str(), [run, size](benchmark::State& state) {
+        auto* registered = benchmark::RegisterBenchmark((group.operation + "/" + side.name).c_str(), [run, size](benchmark::State& state) {
             std::vector<char> out(size);
             size_t i = 0;
             for (auto _ : state) {
@@ -133,6 +133,7 @@ void RegisterTextGroup(const TextGroup& group, std::vector<BenchComparison>* com
                 i = (i + 1) & kInputMask;
             }
         });
+        RegisterMinimumStatistic(registered);
         if (&side != &group.sides[0])
             comparisons->push_back({group.operation, side.name, side.targetRatio, SameTextCount(group, side)});
     }
@@ -154,8 +155,8 @@ void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons)
     const BenchInputs& in = GetBenchInputs();
     for (const NumberSide& side : sides) {
         const NumberOperation run = side.run;
-        benchmark::RegisterBenchmark((std::string("CalendarToJulianDay/") + side.name).c_str(),
-                                     [run, &in](benchmark::State& state) {
+        auto* registered = benchmark::RegisterBenchmark((std::string("CalendarToJulianDay/") + side.name).c_str(),
+                                                        [run, &in](benchmark::State& state) {
             size_t i = 0;
             for (auto _ : state) {
                 double decimalDay;
@@ -164,6 +165,7 @@ void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons)
                 i = (i + 1) & kInputMask;
             }
         });
+        RegisterMinimumStatistic(registered);
         if (side.run == VesparoJulianDay)
             continue;
         size_t same = 0;
