@@ -21,11 +21,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     if (!dialog || !dialog->SubclassWindow(hwnd)) return FALSE;
     CCurrentMessageScope keep;
     AfxSetCurrentMessage(hwnd, message, wParam, lParam);
-    try {
-        return dialog->OnInitDialog();
-    } catch (...) {
-        return FALSE;
-    }
+    // No exception crosses this procedure: the program is built without exceptions.
+    return dialog->OnInitDialog();
 }
 
 INT_PTR CDialog::DoModal() {

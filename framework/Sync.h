@@ -2,7 +2,7 @@
 //
 // The program holds one process-wide critical section while it installs or removes a window
 // hook. CSingleLock takes the section for a scope and releases it on every way out of that scope
-// (return, early return, unwinding), so no path can leave the section held.
+// (every return, early or not), so no path can leave the section held.
 #pragma once
 #include <windows.h>
 

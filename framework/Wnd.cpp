@@ -1,28 +1,36 @@
 #include "Wnd.h"
 
 #include <new>
-#include <unordered_map>
 
 #include "FrameWnd.h"
+#include "HandleMap.h"
+#include "ThreadSlot.h"
 #include "WinApp.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 
-// Per-thread tables: windows belong to the thread that created them, so each user-interface
-// thread has its own handle map (attached objects) and its own temporary wrappers. They are
-// allocated on first use and deliberately never freed, so that objects destroyed during static
-// destruction (after thread-local storage is gone) can still detach safely.
+// Windows belong to the thread that created them, so each user-interface thread has its own
+// handle map (attached objects) and its own temporary wrappers.
 struct HandleMaps {
-    std::unordered_map<HWND, CWnd*> permanent;
-    std::unordered_map<HWND, CWnd*> temporary;
+    CHandleMap permanent;
+    CHandleMap temporary;
 };
-thread_local HandleMaps* t_maps = nullptr;
+
+// One per-thread slot holding the thread's HandleMaps. They are allocated on first use and
+// deliberately never freed, so that objects destroyed during static destruction can still
+// detach safely.
+CThreadSlot s_handleMapsSlot;
 
 HandleMaps* Maps() {
-    if (!t_maps) t_maps = new (std::nothrow) HandleMaps;
-    return t_maps;
+    if (auto* maps = static_cast<HandleMaps*>(s_handleMapsSlot.GetValue())) return maps;
+    auto* maps = new (std::nothrow) HandleMaps;
+    if (maps && !s_handleMapsSlot.SetValue(maps)) {
+        delete maps;
+        maps = nullptr;
+    }
+    return maps;
 }
 
 // What a window being created hands to AfxWndProc through lpCreateParams.
@@ -34,26 +42,24 @@ struct CreationContext {
 }  // namespace
 
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CCurrentMessageScope keep;  // the record is put back however this call ends
-    try {
-        if (message == WM_NCCREATE) {
-            auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-            auto* ctx = cs ? static_cast<CreationContext*>(cs->lpCreateParams) : nullptr;
-            if (ctx && ctx->wnd && !ctx->attached && ctx->wnd->Attach(hwnd)) {
-                ctx->attached = true;
-                ctx->wnd->PreSubclassWindow();
-            }
+    // No exception crosses this procedure: the program is built without exceptions, and its
+    // handlers report failures as results.
+    CCurrentMessageScope keep;  // the record is put back on every return
+    if (message == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        auto* ctx = cs ? static_cast<CreationContext*>(cs->lpCreateParams) : nullptr;
+        if (ctx && ctx->wnd && !ctx->attached && ctx->wnd->Attach(hwnd)) {
+            ctx->attached = true;
+            ctx->wnd->PreSubclassWindow();
         }
-        CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-        if (!wnd) return ::DefWindowProcA(hwnd, message, wParam, lParam);
-
-        AfxSetCurrentMessage(hwnd, message, wParam, lParam);
-        LRESULT result = wnd->WindowProc(message, wParam, lParam);
-        if (message == WM_NCDESTROY) wnd->FinalCleanup();  // may delete wnd
-        return result;
-    } catch (...) {
-        return 0;
     }
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (!wnd) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+
+    AfxSetCurrentMessage(hwnd, message, wParam, lParam);
+    LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY) wnd->FinalCleanup();  // may delete wnd
+    return result;
 }
 
 CWnd::~CWnd() {
@@ -65,8 +71,7 @@ CWnd::~CWnd() {
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
     HandleMaps* maps = Maps();
     if (!hwnd || !maps) return nullptr;
-    auto it = maps->permanent.find(hwnd);
-    return it == maps->permanent.end() ? nullptr : it->second;
+    return maps->permanent.Lookup(hwnd);
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
@@ -74,31 +79,34 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     if (CWnd* wnd = FromHandlePermanent(hwnd)) return wnd;
     HandleMaps* maps = Maps();
     if (!maps) return nullptr;
-    auto it = maps->temporary.find(hwnd);
-    if (it != maps->temporary.end()) return it->second;
+    if (CWnd* wrapper = maps->temporary.Lookup(hwnd)) return wrapper;
     CWnd* wrapper = new (std::nothrow) CWnd;
     if (!wrapper) return nullptr;
     wrapper->m_bTemporary = true;
     wrapper->m_hWnd = hwnd;
-    maps->temporary[hwnd] = wrapper;
+    if (!maps->temporary.SetAt(hwnd, wrapper)) {
+        wrapper->m_hWnd = nullptr;
+        delete wrapper;
+        return nullptr;
+    }
     return wrapper;
 }
 
 void CWnd::DeleteTempMap() {
     HandleMaps* maps = Maps();
     if (!maps) return;
-    for (auto& entry : maps->temporary) {
-        entry.second->m_hWnd = nullptr;
-        delete entry.second;
+    for (int i = 0; i < maps->temporary.GetCount(); ++i) {
+        CWnd* wrapper = maps->temporary.GetAt(i);
+        wrapper->m_hWnd = nullptr;
+        delete wrapper;
     }
-    maps->temporary.clear();
+    maps->temporary.RemoveAll();
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
     HandleMaps* maps = Maps();
     if (!hwnd || m_hWnd || m_bTemporary || !maps) return FALSE;
-    if (maps->permanent.count(hwnd)) return FALSE;
-    maps->permanent[hwnd] = this;
+    if (maps->permanent.Lookup(hwnd) || !maps->permanent.SetAt(hwnd, this)) return FALSE;
     m_hWnd = hwnd;
     return TRUE;
 }
@@ -113,8 +121,7 @@ HWND CWnd::Detach() {
         m_pfnSuper = nullptr;
     }
     if (HandleMaps* maps = Maps()) {
-        auto it = maps->permanent.find(hwnd);
-        if (it != maps->permanent.end() && it->second == this) maps->permanent.erase(it);
+        if (maps->permanent.Lookup(hwnd) == this) maps->permanent.RemoveKey(hwnd);
     }
     m_hWnd = nullptr;
     return hwnd;

@@ -19,7 +19,8 @@
 // handled the thread's current-message record holds it (CurrentMessage.h); Default() passes it on.
 // When the window is destroyed (WM_NCDESTROY) the object is detached and PostNcDestroy runs; if
 // it was the application's main window, the quit message (exit code 0) is posted first.
-// Nothing thrown inside a handler leaves the window procedure.
+// No exception crosses the window procedure: the program is built without exceptions, and
+// handlers report failures as results.
 #pragma once
 #include <windows.h>
 

@@ -98,24 +98,21 @@ LRESULT CALLBACK CHookWnd::HookChainProc(HWND window, UINT message, WPARAM wPara
   current->wParam = wParam;
   current->lParam = lParam;
 
+  // No exception crosses this procedure (nothing may unwind through the system's message
+  // dispatch): the program is built without exceptions.
   LRESULT result = 0;
-  try {
-    CHookWnd* head = FirstHookOf(window);
-    if (head == nullptr) {
-      // Not one of ours any more (or never was): give the message its default handling.
-      result = ::DefWindowProcA(window, message, wParam, lParam);
-    } else if (message == WM_NCDESTROY) {
-      // The window is going: every hook leaves before the saved procedure sees the last
-      // message, and no hook is asked about it.
-      const WNDPROC saved = head->m_pfnSavedProc;
-      RemoveAllHooks(window);
-      result = ::CallWindowProcA(saved, window, message, wParam, lParam);
-    } else {
-      result = head->OnHookedMessage(message, wParam, lParam);
-    }
-  } catch (...) {
-    // Nothing may unwind through the system's message dispatch.
-    result = 0;
+  CHookWnd* head = FirstHookOf(window);
+  if (head == nullptr) {
+    // Not one of ours any more (or never was): give the message its default handling.
+    result = ::DefWindowProcA(window, message, wParam, lParam);
+  } else if (message == WM_NCDESTROY) {
+    // The window is going: every hook leaves before the saved procedure sees the last
+    // message, and no hook is asked about it.
+    const WNDPROC saved = head->m_pfnSavedProc;
+    RemoveAllHooks(window);
+    result = ::CallWindowProcA(saved, window, message, wParam, lParam);
+  } else {
+    result = head->OnHookedMessage(message, wParam, lParam);
   }
 
   *current = outer;

@@ -441,6 +441,49 @@ TEST(Wnd, AttachDetachAndTemporaryWrappers) {
     frame->DestroyWindow();
 }
 
+namespace {
+// What another thread sees of the framework's per-thread records.
+struct OtherThreadView {
+    HWND frame;
+    CWnd* attachedThere = nullptr;
+    const MSG* record = nullptr;
+    UINT recordMessage = 0;
+    CWnd* wrapper = nullptr;
+
+    static DWORD WINAPI Run(void* p) {
+        auto* view = static_cast<OtherThreadView*>(p);
+        view->attachedThere = CWnd::FromHandlePermanent(view->frame);
+        view->record = AfxGetCurrentMessage();
+        view->recordMessage = view->record->message;
+        view->wrapper = CWnd::FromHandle(view->frame);
+        CWnd::DeleteTempMap();
+        return 0;
+    }
+};
+}  // namespace
+
+TEST(Wnd, HandleMapAndCurrentMessageAreThreadsOwn) {
+    auto* frame = MakeFrame<CProbeFrame>(nullptr);
+    ASSERT_NE(frame, nullptr);
+    CCurrentMessageScope keep;
+    AfxSetCurrentMessage(frame->m_hWnd, WM_PROBE_A, 1, 2);
+
+    OtherThreadView view{frame->m_hWnd};
+    HANDLE thread = ::CreateThread(nullptr, 0, &OtherThreadView::Run, &view, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(::WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    ::CloseHandle(thread);
+
+    EXPECT_EQ(view.attachedThere, nullptr) << "the frame is attached on this thread only";
+    EXPECT_NE(view.wrapper, nullptr);
+    EXPECT_NE(view.wrapper, frame) << "the other thread gets a wrapper of its own";
+    EXPECT_NE(view.record, AfxGetCurrentMessage());
+    EXPECT_EQ(view.recordMessage, 0u) << "a new thread starts with an empty record";
+    EXPECT_EQ(AfxGetCurrentMessage()->message, static_cast<UINT>(WM_PROBE_A));
+    EXPECT_EQ(CWnd::FromHandlePermanent(frame->m_hWnd), frame);
+    frame->DestroyWindow();
+}
+
 TEST(Menu, LoadsSubmenusDefaultsAndOwnsOnlyWhatItLoaded) {
     HMENU loaded = nullptr;
     HMENU popup = nullptr;
