@@ -264,9 +264,7 @@ BOOL CWnd::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     // Where each notification names the control that sent it.
     HWND child = nullptr;
     switch (message) {
-        case WM_COMMAND:
-            child = reinterpret_cast<HWND>(lParam);  // null for menu commands
-            break;
+        case WM_COMMAND:  // lParam is null for menu commands
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
