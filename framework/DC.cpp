@@ -1,5 +1,6 @@
 #include "DC.h"
 
+#include "ObjectTally.h"
 #include "Wnd.h"
 
 CDC::~CDC() {
@@ -24,13 +25,16 @@ BOOL CDC::CreateCompatibleDC(CDC* dc) {
     if (m_hDC) return FALSE;
     m_hDC = ::CreateCompatibleDC(dc ? dc->m_hDC : nullptr);
     if (!m_hDC) return FALSE;
+    AfxTallyCreated(TalliedKind::DeviceContext, m_hDC);
     m_ownership = Ownership::Created;
     return TRUE;
 }
 
 BOOL CDC::DeleteDC() {
     if (!m_hDC || m_ownership != Ownership::Created) return FALSE;
-    return ::DeleteDC(Detach());
+    BOOL deleted = ::DeleteDC(Detach());
+    if (deleted) AfxTallyDestroyed(TalliedKind::DeviceContext);
+    return deleted;
 }
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
@@ -94,11 +98,12 @@ BOOL CDC::DrawState(CPoint at, CSize size, LPCSTR text, UINT flags) {
 
 CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) {
     m_hDC = ::GetDC(m_hWnd);
+    AfxTallyCreated(TalliedKind::DeviceContext, m_hDC);
     m_ownership = Ownership::WindowDc;
 }
 
 CClientDC::~CClientDC() {
-    if (m_hDC) ::ReleaseDC(m_hWnd, Detach());
+    if (m_hDC && ::ReleaseDC(m_hWnd, Detach())) AfxTallyDestroyed(TalliedKind::DeviceContext);
 }
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) {

@@ -1,6 +1,7 @@
 #include "GdiObject.h"
 
 #include "DC.h"
+#include "ObjectTally.h"
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
     if (m_hObject || !handle) return FALSE;
@@ -16,7 +17,16 @@ HGDIOBJ CGdiObject::Detach() {
 
 BOOL CGdiObject::DeleteObject() {
     if (!m_hObject) return FALSE;
-    return ::DeleteObject(Detach());
+    BOOL deleted = ::DeleteObject(Detach());
+    if (deleted) AfxTallyDestroyed(TalliedKind::GdiObject);
+    return deleted;
+}
+
+BOOL CGdiObject::AttachCreated(HGDIOBJ handle) {
+    AfxTallyCreated(TalliedKind::GdiObject, handle);
+    if (Attach(handle)) return TRUE;
+    if (handle && ::DeleteObject(handle)) AfxTallyDestroyed(TalliedKind::GdiObject);
+    return FALSE;
 }
 
 int CGdiObject::GetObject(int size, void* buffer) const {
@@ -26,20 +36,20 @@ int CGdiObject::GetObject(int size, void* buffer) const {
 
 BOOL CFont::CreateFontIndirect(const LOGFONTA* desc) {
     if (m_hObject || !desc) return FALSE;
-    return Attach(::CreateFontIndirectA(desc));
+    return AttachCreated(::CreateFontIndirectA(desc));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     if (m_hObject || !dc || !dc->m_hDC) return FALSE;
-    return Attach(::CreateCompatibleBitmap(dc->m_hDC, width, height));
+    return AttachCreated(::CreateCompatibleBitmap(dc->m_hDC, width, height));
 }
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
     if (m_hObject) return FALSE;
-    return Attach(::CreateSolidBrush(color));
+    return AttachCreated(::CreateSolidBrush(color));
 }
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
     if (m_hObject) return FALSE;
-    return Attach(::CreatePen(style, width, color));
+    return AttachCreated(::CreatePen(style, width, color));
 }

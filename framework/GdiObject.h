@@ -2,7 +2,8 @@
 //
 // Each object owns the one GDI handle it created (or was given with Attach) and deletes it in its
 // destructor, so drawing code cannot leak fonts, bitmaps, brushes or pens. Copying is deleted; a
-// handle can be released with Detach. A handle must not be deleted while selected into a device
+// handle can be released with Detach. Objects created here are counted (ObjectTally.h); one
+// given with Attach was counted by whoever created it, and Detach hands the count on with it. A handle must not be deleted while selected into a device
 // context: select the previous object back first (CDC::SelectObject returns it).
 #pragma once
 #include <windows.h>
@@ -20,6 +21,9 @@ public:
     HGDIOBJ Detach();
     // Deletes the owned handle, if any.
     BOOL DeleteObject();
+    // Takes ownership of a handle this object's creating call just made (counted in the object
+    // tally); deletes it again when it cannot be taken.
+    BOOL AttachCreated(HGDIOBJ handle);
     // Copies the object's description (LOGFONT, BITMAP, ...) into `buffer`; bytes copied or 0.
     int GetObject(int size, void* buffer) const;
 
