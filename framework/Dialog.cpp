@@ -30,10 +30,10 @@ INT_PTR CDialog::DoModal() {
 
     HWND owner = m_pParentWnd && m_pParentWnd->m_hWnd ? ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT)
                                                       : ::GetActiveWindow();
-    bool ownerDisabled = false;
+    m_hDisabledOwner = nullptr;
     if (owner && ::IsWindowVisible(owner) && ::IsWindowEnabled(owner)) {
         ::EnableWindow(owner, FALSE);
-        ownerDisabled = true;
+        m_hDisabledOwner = owner;
     }
 
     m_bContinueModal = true;
@@ -51,22 +51,33 @@ INT_PTR CDialog::DoModal() {
         }
     }
 
-    // The owner is enabled again before the dialog disappears, so that activation returns to it.
-    if (ownerDisabled) ::EnableWindow(owner, TRUE);
-    if (dialog && ::IsWindow(dialog)) {
-        ::SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
-                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        ::DestroyWindow(dialog);
-    }
+    ReleaseOwnerAndHide(dialog);
+    if (dialog && ::IsWindow(dialog)) ::DestroyWindow(dialog);
     if (m_hWnd) Detach();  // not reached through WM_NCDESTROY (the window never got subclassed)
     m_bContinueModal = false;
     return m_nModalResult;
 }
 
+void CDialog::ReleaseOwnerAndHide(HWND dialog) {
+    // The owner is enabled again before the dialog disappears, so that activation returns to it.
+    if (m_hDisabledOwner) {
+        ::EnableWindow(m_hDisabledOwner, TRUE);
+        m_hDisabledOwner = nullptr;
+    }
+    if (dialog && ::IsWindow(dialog) && ::IsWindowVisible(dialog)) {
+        ::SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    }
+}
+
 void CDialog::EndDialog(int result) {
     m_nModalResult = result;
     m_bContinueModal = false;
-    if (m_hWnd) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop if it is waiting
+    if (!m_hWnd) return;
+    // Gone from the screen at once: when an inner loop (a message box, another dialog opened from
+    // the tray) is running, this dialog's own loop only sees the end once that one returns.
+    ReleaseOwnerAndHide(m_hWnd);
+    ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop if it is waiting
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -89,6 +100,11 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
-    if (!m_hWnd || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
+    if (!m_hWnd) return FALSE;
+    bool keyboard = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    bool mouse = msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST;
+    // An ended dialog takes no more input, even while it waits for an inner loop to return.
+    if (!m_bContinueModal) return keyboard || mouse;
+    if (!keyboard) return FALSE;
     return ::IsDialogMessageA(m_hWnd, msg);
 }

@@ -37,12 +37,17 @@ public:
     // IDCANCEL (Escape, the close box, a Cancel button): EndDialog(IDCANCEL).
     virtual void OnCancel();
 
-    // Ends the modal loop with `result`; the window is destroyed when the loop has returned.
+    // Ends the modal loop with `result`. The window is hidden (and its owner enabled again) at
+    // once and takes no more input; it is destroyed when its loop has returned, which may be
+    // later when another loop runs inside it.
     void EndDialog(int result);
+    // TRUE while the dialog runs; FALSE once EndDialog has been called (or before DoModal).
+    BOOL ContinueModal() const { return m_bContinueModal; }
     // Runs DoDataExchange; saveAndValidate FALSE = towards the controls (and attaching them).
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-    // Dialog keyboard navigation (Tab, Enter, Escape) for keys aimed at the dialog or its controls.
+    // Dialog keyboard navigation (Tab, Enter, Escape) for keys aimed at the dialog or its controls;
+    // an ended dialog swallows keyboard and mouse input.
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
@@ -57,6 +62,9 @@ protected:
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    void ReleaseOwnerAndHide(HWND dialog);
+
     bool m_bContinueModal = false;
+    HWND m_hDisabledOwner = nullptr;  // the owner this dialog disabled, until it is enabled again
     INT_PTR m_nModalResult = -1;
 };

@@ -267,6 +267,44 @@ TEST(Dialog, ModalLoopServesOtherWindowsAndNestsASecondDialog) {
     other->DestroyWindow();
 }
 
+TEST(Dialog, AnEndedDialogIsHiddenAndDeafAtOnceWhileAnInnerLoopStillRuns) {
+    CBystander* other = MakeBystander();
+    ASSERT_NE(other, nullptr);
+    CProbeDialog outer;
+    bool innerRan = false;
+    bool outerVisibleAfterEnd = true, outerContinuesAfterEnd = true;
+    int okCallsAfterEnd = -1;
+    INT_PTR innerResult = 0;
+    outer.onStep = [&](CProbeDialog& d) {
+        if (innerRan) return;
+        innerRan = true;
+        // The inner dialog stands for one opened from the tray while this one is open; this
+        // one is then ended from inside the inner loop (Escape in it, or the program quitting).
+        CProbeDialog inner(other, IDD_SECOND);
+        inner.onInit = [&](CProbeDialog& i) {
+            d.EndDialog(IDCANCEL);
+            outerVisibleAfterEnd = d.IsWindowVisible() != FALSE;
+            outerContinuesAfterEnd = d.ContinueModal() != FALSE;
+            // Keyboard input aimed at the ended dialog is swallowed: Enter reaches no OnOK.
+            ::PostMessageA(d.m_edit.m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
+            ::PostMessageA(i.m_hWnd, WM_USER, 0, 0);
+        };
+        inner.onStep = [&](CProbeDialog& i) {
+            okCallsAfterEnd = d.m_okCalls;
+            i.EndDialog(5);
+        };
+        innerResult = inner.DoModal();
+    };
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_TRUE(innerRan);
+    EXPECT_EQ(innerResult, 5);
+    EXPECT_FALSE(outerVisibleAfterEnd) << "hidden at once, not when the inner loop returns";
+    EXPECT_FALSE(outerContinuesAfterEnd);
+    EXPECT_EQ(okCallsAfterEnd, 0);
+    EXPECT_EQ(outer.m_hWnd, nullptr) << "destroyed once its own loop saw the end";
+    other->DestroyWindow();
+}
+
 TEST(Dialog, RunsFromInsideASentMessageAndLeavesAHiddenOwnerAlone) {
     CBystander* hidden = MakeBystander();
     ASSERT_NE(hidden, nullptr);
