@@ -10,5 +10,12 @@
 #define IDI_REPORT_ICON   139    // "Compte rendu" button
 #define IDI_CLIPBOARD_ICON 140   // "Coller dans clipboard" buttons
 
+// The About box and its four hyperlink labels.
+#define IDD_ABOUT             138
+#define IDC_AUTHOR_MAIL_LINK  1009   // the author's name; opens a message to the author
+#define IDC_PRODUCT_LINK      1010   // "Home Page Vesparo!"
+#define IDC_ASSOCIATION_LINK  1011   // "Découvrez l'association AUDE."
+#define IDC_OBSERVATORY_LINK  1025   // "Home Page Tanchelle"
+
 #define ID_TRAY_ABOUT     32776  // "&A propos de Vesparo!"
 #define ID_TRAY_SHOW      32777  // "Vesparo!", the default item

@@ -4,6 +4,7 @@
 
 #include "shell/MainFrame.h"
 #include "res/resource.h"
+#include "widgets/AboutDialog.h"
 
 BEGIN_MESSAGE_MAP(CTrayApp, CWinApp)
   ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)           // void f()
@@ -31,9 +32,12 @@ BOOL CTrayApp::InitInstance() {
 }
 
 void CTrayApp::OnAbout() {
+  // The tray menu stays usable while the box is open: a second request arrives from inside the
+  // box's own modal loop and must not stack a second box on it.
   if (m_bAboutOpen) return;
   m_bAboutOpen = true;
-  // The About box is shown here, modally, once it exists.
+  CAboutDialog about;  // a new one each time: its links start unvisited
+  about.DoModal();
   m_bAboutOpen = false;
 }
 

@@ -18,7 +18,8 @@ class CTrayApp : public CWinApp {
   BOOL InitInstance() override;
 
  protected:
-  // "&A propos de Vesparo!" (32776).
+  // "&A propos de Vesparo!" (32776): shows a new About box modally, unless one is open already
+  // (the request then came through the tray menu from inside that box's loop).
   void OnAbout();
   // "Vesparo!" (32777), also sent by a double-click on the tray icon.
   void OnShowConversion();
@@ -26,6 +27,6 @@ class CTrayApp : public CWinApp {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool m_bAboutOpen = false;  // set while the About box is shown
+  bool m_bAboutOpen = false;  // set for exactly the time of the About box's modal loop
   // The conversion dialog object, shown by OnShowConversion, joins here as m_conversionDlg.
 };

@@ -57,9 +57,11 @@ struct SeenMessageBox {
 
 // While alive, closes with OK every message box that opens on this thread and notes what each
 // showed. The boxes are found by a thread timer, which the box's own modal loop dispatches.
+// A dialog of the test that is open already (same window class) can be named to be left alone.
 class MessageBoxCloser {
  public:
-  MessageBoxCloser() {
+  explicit MessageBoxCloser(HWND notABox = nullptr) {
+    s_notABox = notABox;
     s_seen.clear();
     m_timer = ::SetTimer(nullptr, 0, 30, &OnTimer);
   }
@@ -72,6 +74,7 @@ class MessageBoxCloser {
  private:
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     for (HWND box : ThreadWindowsOfClass("#32770")) {
+      if (box == s_notABox) continue;
       if (::GetPropA(box, "VesparoTestSeen") != nullptr) continue;  // already closing
       ::SetPropA(box, "VesparoTestSeen", reinterpret_cast<HANDLE>(1));
       SeenMessageBox seen;
@@ -97,6 +100,7 @@ class MessageBoxCloser {
 
   UINT_PTR m_timer = 0;
   static inline std::vector<SeenMessageBox> s_seen;
+  static inline HWND s_notABox;
 };
 
 // Dispatches this thread's messages until `done` says so or `timeoutMs` has passed.

@@ -1,11 +1,14 @@
 // The application object with the program's own static objects, started in-process as the
 // framework's WinMain would (with a recording shell): the title, the hidden frame in the tray,
-// "Quitter" ending the message loop with code 0, and the refused icon ending the start-up.
+// "Quitter" ending the message loop with code 0, the refused icon ending the start-up, and the
+// About command opening one box at a time.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/WinApp.h"
 #include "res/resource.h"
@@ -66,6 +69,56 @@ TEST(TrayAppTest, RefusedIconShowsOneBoxCaptionedWithTheTitleAndEndsStartUp) {
   EXPECT_EQ(MessageBoxCloser::Seen()[0].caption, "Vivariz");
   EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");
   EXPECT_FALSE(ThreadHasWindowTitled("Vezuroru"));
+}
+
+// The visible About boxes of this thread.
+int OpenAboutBoxes() {
+  int count = 0;
+  for (HWND box : ThreadWindowsOfClass("#32770")) {
+    char title[64] = {};
+    ::GetWindowTextA(box, title, sizeof(title));
+    if (std::string(title) == "A propos de Vesparo! V2.00") ++count;
+  }
+  return count;
+}
+
+// From inside the About box's modal loop (a thread timer it dispatches): asks for the About box
+// again as the tray menu would, notes the most boxes ever open at once, and closes them all.
+struct SecondAboutRequest {
+  static inline HWND s_frame;
+  static inline bool s_asked;
+  static inline int s_mostOpen;
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    s_mostOpen = std::max(s_mostOpen, OpenAboutBoxes());
+    if (OpenAboutBoxes() == 0) return;
+    if (!s_asked) {
+      s_asked = true;
+      ::SendMessageA(s_frame, WM_COMMAND, ID_TRAY_ABOUT, 0);  // must return at once
+      s_mostOpen = std::max(s_mostOpen, OpenAboutBoxes());
+    }
+    for (HWND box : ThreadWindowsOfClass("#32770")) ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+  }
+};
+
+TEST(TrayAppTest, AboutCommandOpensOneBoxAtATimeAndAgainOnceItClosed) {
+  ShellRecorder shell;
+  CWinApp* app = StartedApp();
+  ASSERT_NE(app, nullptr);
+  ASSERT_TRUE(app->InitInstance());
+  SecondAboutRequest::s_frame = app->m_pMainWnd->GetSafeHwnd();
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &SecondAboutRequest::OnTimer);
+  for (int opening = 0; opening < 2; ++opening) {
+    SecondAboutRequest::s_asked = false;
+    SecondAboutRequest::s_mostOpen = 0;
+    // The menu's command reaches the frame, which hands it to the application object.
+    ::SendMessageA(SecondAboutRequest::s_frame, WM_COMMAND, ID_TRAY_ABOUT, 0);
+    EXPECT_TRUE(SecondAboutRequest::s_asked) << "opening " << opening << ": no About box appeared";
+    EXPECT_EQ(SecondAboutRequest::s_mostOpen, 1) << "opening " << opening;
+    EXPECT_EQ(OpenAboutBoxes(), 0);
+  }
+  ::KillTimer(nullptr, timer);
+  ::PostMessageA(SecondAboutRequest::s_frame, WM_COMMAND, ID_APP_EXIT, 0);
+  EXPECT_EQ(app->Run(), 0);
 }
 
 }  // namespace
