@@ -123,23 +123,26 @@ def draw_application():
 
 
 def draw_report():
+    # Kept within rows 4..27: the program's buttons are lower than the icon, which is centred
+    # in them and loses its top and bottom rows.
     c = Canvas()
-    c.fill_polygon([(6, 2), (21, 2), (27, 8), (27, 30), (6, 30)], WHITE)
-    c.fill_polygon([(21, 2), (27, 8), (21, 8)], SILVER)
-    for y in range(12, 28, 3):
-        c.line(9, y, 24 if y < 25 else 17, y, NAVY)
+    c.fill_polygon([(8, 5), (21, 5), (26, 10), (26, 27), (8, 27)], WHITE)
+    c.fill_polygon([(21, 5), (26, 10), (21, 10)], SILVER)  # the folded corner
+    for y in range(12, 25, 3):
+        c.line(10, y, 23 if y < 24 else 17, y, NAVY)
     c.outline(BLACK)
     return c
 
 
 def draw_clipboard():
+    # Within rows 4..27, like the report icon.
     c = Canvas()
-    c.rect(4, 4, 27, 30, OLIVE)      # the board
-    c.rect(7, 8, 24, 28, WHITE)      # the sheet on it
-    for y in range(12, 27, 3):
-        c.line(9, y, 22, y, NAVY)
-    c.rect(11, 2, 20, 6, GREY)       # the clip
-    c.rect(13, 1, 18, 2, SILVER)
+    c.rect(5, 7, 26, 26, OLIVE)      # the board
+    c.rect(8, 10, 23, 24, WHITE)     # the sheet on it
+    for y in range(13, 23, 3):
+        c.line(10, y, 21, y, NAVY)
+    c.rect(11, 5, 20, 8, GREY)       # the clip
+    c.rect(13, 5, 18, 5, SILVER)
     c.outline(BLACK)
     return c
 

@@ -1,0 +1,64 @@
+// CIconButton: a flat push button with an icon to the left of its caption.
+//
+// A dialog keeps one as a member, attaches it to a push button of its template (DDX_Control) and
+// gives it an icon resource in OnInitDialog. Attaching makes the button owner-drawn; from then
+// on it draws itself, always off-screen (CBufferedDC), in one of these looks:
+//  - at rest: the face colour, the icon and the caption, no border;
+//  - hovered (the pointer over it while one of the program's windows is active): a one-pixel
+//    raised border, highlight on the left and top, shadow on the right and bottom;
+//  - pressed: a one-pixel sunken border, icon and caption shifted one pixel right and down;
+//  - disabled: icon and caption greyed.
+// The focus is not shown. Face and caption colours are the system's when the object is made;
+// the border colours are read at every drawing.
+//
+// Hover is tracked with the mouse capture: the first mouse move over the button takes the
+// capture, so the button also hears the move that leaves it, and gives the capture up then.
+// A double-click counts as two clicks.
+//
+// The object outlives its window: a dialog opened again attaches the same object to the new
+// button and gives it its icon again; the icon it replaces is destroyed, and so is the last one
+// when the object goes.
+#pragma once
+#include <windows.h>
+
+#include "framework/Button.h"
+
+class CIconButton : public CButton {
+    DECLARE_DYNAMIC(CIconButton)
+public:
+    CIconButton();
+    // Destroys the icon; the window, if any, goes with the base class.
+    ~CIconButton() override;
+
+    // Loads the icon resource `id` of the program at the size stored in it and repaints the
+    // button at once. An icon that cannot be loaded leaves the button without one (and the
+    // caption centred in the whole button).
+    void SetIconResource(UINT id);
+
+    // Draws the button for an owner-draw request (reflected from the parent's WM_DRAWITEM).
+    void DrawItem(LPDRAWITEMSTRUCT item) override;
+
+protected:
+    // Makes the button owner-drawn before its messages reach this object.
+    void PreSubclassWindow() override;
+    // The default processing, with a double-click taken as a second press.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    void OnMouseMove(UINT keyFlags, CPoint point);
+    void OnKillFocus(CWnd* gettingFocus);
+    void OnCaptureChanged(CWnd* gettingCapture);
+
+    BOOL m_bHover = FALSE;     // shows the raised border and, as a rule, holds the mouse capture
+    HICON m_hIcon = nullptr;   // owned; drawn at its own size
+    BYTE m_iconHeight = 0;     // pixels
+    BYTE m_iconWidth = 0;      // pixels
+    COLORREF m_faceColor;      // COLOR_BTNFACE when the object was made
+    COLORREF m_textColor;      // COLOR_BTNTEXT when the object was made
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DestroyIcon();
+    // Repaints the whole button, background included.
+    void Repaint() { InvalidateRect(nullptr, TRUE); }
+};
