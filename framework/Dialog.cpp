@@ -71,6 +71,8 @@ void CDialog::ReleaseOwnerAndHide(HWND dialog) {
 }
 
 void CDialog::EndDialog(int result) {
+    // The first ending stands: a close box or a key still queued behind it changes nothing.
+    if (!m_bContinueModal) return;
     m_nModalResult = result;
     m_bContinueModal = false;
     if (!m_hWnd) return;

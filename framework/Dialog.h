@@ -37,7 +37,7 @@ public:
     // IDCANCEL (Escape, the close box, a Cancel button): EndDialog(IDCANCEL).
     virtual void OnCancel();
 
-    // Ends the modal loop with `result`. The window is hidden (and its owner enabled again) at
+    // Ends the modal loop with `result` (later calls change nothing). The window is hidden (and its owner enabled again) at
     // once and takes no more input; it is destroyed when its loop has returned, which may be
     // later when another loop runs inside it.
     void EndDialog(int result);

@@ -42,5 +42,7 @@ void CTrayApp::OnAbout() {
 }
 
 void CTrayApp::OnShowConversion() {
-  // m_conversionDlg.DoModal() runs here once the conversion dialog exists.
+  // Returns at once when the dialog is already open (this can be reached from inside its own
+  // modal loop, which keeps serving the tray icon).
+  m_conversionDlg.DoModal();
 }

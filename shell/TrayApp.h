@@ -6,6 +6,7 @@
 // from the frame.
 #pragma once
 
+#include "conversion/ConversionDialog.h"
 #include "framework/WinApp.h"
 
 class CTrayApp : public CWinApp {
@@ -28,5 +29,7 @@ class CTrayApp : public CWinApp {
 
  private:
   bool m_bAboutOpen = false;  // set for exactly the time of the About box's modal loop
-  // The conversion dialog object, shown by OnShowConversion, joins here as m_conversionDlg.
+  // The one conversion dialog of the run; its window exists only while it is shown, and it
+  // refuses a second opening by itself.
+  CConversionDialog m_conversionDlg;
 };

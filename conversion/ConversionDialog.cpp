@@ -1,0 +1,336 @@
+#include "conversion/ConversionDialog.h"
+
+#include <cstring>
+
+#include "astro/BoundedText.h"
+#include "astro/CalendarText.h"
+#include "astro/JulianDay.h"
+#include "astro/NumberText.h"
+#include "astro/SiderealTime.h"
+#include "conversion/ClipboardSentences.h"
+#include "conversion/ClipboardWriter.h"
+#include "framework/DataExchange.h"
+#include "report/ReportDialog.h"
+#include "report/ReportLine.h"
+#include "report/SettingsFile.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr UINT_PTR kCaptionTimerId = 0;
+constexpr UINT kCaptionPeriodMs = 200;
+constexpr size_t kCaptionSize = 100;
+constexpr size_t kResultLabelSize = 64;   // "JJ=" and "Jour décimal=" results
+constexpr int kYearReadSize = 19;          // the year field is read up to 18 characters
+constexpr int kTwoDigitReadSize = 3;       // day, month, hour, minute, second: their first two
+constexpr size_t kReportInputLength = 8;   // year and month characters the date stamp takes
+constexpr size_t kReportLabelLength = 48;  // label characters the date stamp takes
+
+const char kDecimalDayCaption[] = "Jour d\xE9" "cimal=";
+const char kErrorCaption[] = "Erreur";
+
+}  // namespace
+
+// What one date or time field accepts. The field is read with `readSize` (so at most
+// readSize - 1 characters); it is checked when the text read has `checkedLength` characters
+// (0: always), against `maxValue` (no message: not checked). A complete valid value moves the
+// focus to `nextId` (0: nowhere), so that a date typed as DD MM YYYY hh mm ss flows from field to
+// field.
+struct CConversionDialog::DateFieldRule {
+    int id;
+    int readSize;
+    size_t checkedLength;
+    int32_t maxValue;
+    const char* message;
+    int nextId;
+};
+
+namespace {
+
+// Month, hour and minute are read like the day, by their first two characters, which are also
+// the two the recalculation uses: a digit typed in front of "12" in the month ("312") is then
+// refused as 31 instead of being used silently.
+const CConversionDialog::DateFieldRule kDayRule{IDC_DAY_EDIT, kTwoDigitReadSize, 2, 31, " Erreur dans le jour !!", IDC_MONTH_EDIT};
+const CConversionDialog::DateFieldRule kMonthRule{IDC_MONTH_EDIT, kTwoDigitReadSize, 2, 12, " Erreur dans le mois !!", IDC_YEAR_EDIT};
+const CConversionDialog::DateFieldRule kYearRule{IDC_YEAR_EDIT, 5, 4, 0, nullptr, IDC_HOUR_EDIT};
+const CConversionDialog::DateFieldRule kHourRule{IDC_HOUR_EDIT, kTwoDigitReadSize, 2, 24, " Erreur dans les heures !!", IDC_MINUTE_EDIT};
+const CConversionDialog::DateFieldRule kMinuteRule{IDC_MINUTE_EDIT, kTwoDigitReadSize, 2, 59, " Erreur dans les minutes !!", IDC_SECOND_EDIT};
+const CConversionDialog::DateFieldRule kSecondRule{IDC_SECOND_EDIT, kTwoDigitReadSize, 0, 59, " Erreur dans les secondes !!", 0};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CConversionDialog, CDialog)
+    ON_WM_PAINT()                                                              // default drawing
+    ON_WM_QUERYDRAGICON()                                                      // default icon
+    ON_WM_TIMER()                                                              // void OnTimer(UINT_PTR)
+    ON_WM_CLOSE()                                                              // void OnClose()
+    ON_BN_CLICKED(IDC_RECALCULATE_BUTTON, &CConversionDialog::Recalculate)     // void f()
+    ON_EN_CHANGE(IDC_FRACTION_EDIT, &CConversionDialog::OnChangeFraction)
+    ON_EN_CHANGE(IDC_DAY_EDIT, &CConversionDialog::OnChangeDay)
+    ON_EN_CHANGE(IDC_MONTH_EDIT, &CConversionDialog::OnChangeMonth)
+    ON_EN_CHANGE(IDC_YEAR_EDIT, &CConversionDialog::OnChangeYear)
+    ON_EN_CHANGE(IDC_HOUR_EDIT, &CConversionDialog::OnChangeHour)
+    ON_EN_CHANGE(IDC_MINUTE_EDIT, &CConversionDialog::OnChangeMinute)
+    ON_EN_CHANGE(IDC_SECOND_EDIT, &CConversionDialog::OnChangeSecond)
+    ON_EN_CHANGE(IDC_JULIAN_DAY_EDIT, &CConversionDialog::OnChangeJulianDay)
+    ON_BN_CLICKED(IDC_REPORT_BUTTON, &CConversionDialog::OnReportButton)
+    ON_BN_CLICKED(IDC_COPY_CALENDAR_BUTTON, &CConversionDialog::OnCopyCalendarConversion)
+    ON_BN_CLICKED(IDC_COPY_JULIAN_DAY_BUTTON, &CConversionDialog::OnCopyJulianDayConversion)
+    ON_BN_CLICKED(IDC_COPY_FRACTION_BUTTON, &CConversionDialog::OnCopyFractionConversion)
+    ON_EN_CHANGE(IDC_LONGITUDE_DEGREES_EDIT, &CConversionDialog::OnChangeLongitudeDegrees)
+    ON_EN_CHANGE(IDC_LONGITUDE_MINUTES_EDIT, &CConversionDialog::OnChangeLongitudeMinutes)
+    ON_EN_CHANGE(IDC_LONGITUDE_SECONDS_EDIT, &CConversionDialog::OnChangeLongitudeSeconds)
+    ON_BN_CLICKED(IDC_EAST_CHECK, &CConversionDialog::OnEast)
+    ON_BN_CLICKED(IDC_WEST_CHECK, &CConversionDialog::OnWest)
+END_MESSAGE_MAP()
+
+CConversionDialog::CConversionDialog(CWnd* parent) : CDialog(IDD_CONVERSION, parent) {}
+
+INT_PTR CConversionDialog::DoModal() {
+    if (m_bOpen) return -1;
+    m_bOpen = true;
+    INT_PTR result = CDialog::DoModal();
+    m_bOpen = false;  // however the dialog ended (Escape, close box, the program quitting)
+    return result;
+}
+
+void CConversionDialog::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_WEST_CHECK, m_westCheck);
+    DDX_Control(dx, IDC_EAST_CHECK, m_eastCheck);
+    DDX_Control(dx, IDC_RECALCULATE_BUTTON, m_recalculateButton);
+    DDX_Control(dx, IDC_SIDEREAL_LABEL, m_siderealLabel);
+    DDX_Control(dx, IDC_HMS_LABEL, m_hmsLabel);
+    DDX_Control(dx, IDC_DECIMAL_DAY_LABEL, m_decimalDayLabel);
+    DDX_Control(dx, IDC_JJ_LABEL, m_julianDayLabel);
+    DDX_Control(dx, IDC_CALENDAR_LABEL, m_calendarLabel);
+    DDX_Control(dx, IDC_LONGITUDE_SECONDS_EDIT, m_longitudeSecondsEdit);
+    DDX_Control(dx, IDC_LONGITUDE_MINUTES_EDIT, m_longitudeMinutesEdit);
+    DDX_Control(dx, IDC_LONGITUDE_DEGREES_EDIT, m_longitudeDegreesEdit);
+    DDX_Control(dx, IDC_FRACTION_EDIT, m_fractionEdit);
+    DDX_Control(dx, IDC_DAY_EDIT, m_dayEdit);
+    DDX_Control(dx, IDC_MONTH_EDIT, m_monthEdit);
+    DDX_Control(dx, IDC_YEAR_EDIT, m_yearEdit);
+    DDX_Control(dx, IDC_SECOND_EDIT, m_secondEdit);
+    DDX_Control(dx, IDC_MINUTE_EDIT, m_minuteEdit);
+    DDX_Control(dx, IDC_HOUR_EDIT, m_hourEdit);
+    DDX_Control(dx, IDC_JULIAN_DAY_EDIT, m_julianDayEdit);
+    DDX_Control(dx, IDC_COPY_SIDEREAL_BUTTON, m_copySiderealButton);
+    DDX_Control(dx, IDC_COPY_FRACTION_BUTTON, m_copyFractionButton);
+    DDX_Control(dx, IDC_COPY_CALENDAR_BUTTON, m_copyCalendarButton);
+    DDX_Control(dx, IDC_COPY_JULIAN_DAY_BUTTON, m_copyJulianDayButton);
+    DDX_Control(dx, IDC_REPORT_BUTTON, m_reportButton);
+}
+
+BOOL CConversionDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetTimer(kCaptionTimerId, kCaptionPeriodMs);
+
+    m_reportButton.SetIconResource(IDI_REPORT_ICON);
+    m_copyJulianDayButton.SetIconResource(IDI_CLIPBOARD_ICON);
+    m_copyCalendarButton.SetIconResource(IDI_CLIPBOARD_ICON);
+    m_copyFractionButton.SetIconResource(IDI_CLIPBOARD_ICON);
+    m_copySiderealButton.SetIconResource(IDI_CLIPBOARD_ICON);
+
+    // All three are read before any is put in its field: putting one in raises the field's
+    // change handler, which writes that key back to the file at once.
+    char degrees[kLongitudeComponentCapacity];
+    char minutes[kLongitudeComponentCapacity];
+    char seconds[kLongitudeComponentCapacity];
+    ReadLongitudeComponent(LongitudeComponent::Degrees, degrees);
+    ReadLongitudeComponent(LongitudeComponent::Minutes, minutes);
+    ReadLongitudeComponent(LongitudeComponent::Seconds, seconds);
+    m_longitudeDegreesEdit.SetWindowText(degrees);
+    m_longitudeMinutesEdit.SetWindowText(minutes);
+    m_longitudeSecondsEdit.SetWindowText(seconds);
+    return TRUE;
+}
+
+void CConversionDialog::OnOK() {}
+
+void CConversionDialog::OnCancel() {
+    m_bOpen = false;
+    CDialog::OnCancel();
+}
+
+void CConversionDialog::OnClose() {
+    m_bOpen = false;
+    Default();
+}
+
+void CConversionDialog::OnTimer(UINT_PTR) {
+    char julianDay[kJulianDayTextSize];
+    double decimalDay = CurrentUtcJulianDay(julianDay, sizeof julianDay);
+    char caption[kCaptionSize];
+    CBoundedText text(caption, sizeof caption);
+    text.Append("Vesparo! : ");
+    text.Append(julianDay);
+    text.Append("  JD=");
+    text.AppendFixed(decimalDay, 5);
+    SetWindowText(caption);
+}
+
+void CConversionDialog::ReadControl(int id, char* out, int size) const {
+    out[0] = '\0';
+    if (m_hWnd) ::GetDlgItemTextA(m_hWnd, id, out, size);
+}
+
+void CConversionDialog::Recalculate() {
+    char hour[kTwoDigitReadSize], minute[kTwoDigitReadSize], second[kTwoDigitReadSize];
+    char day[kTwoDigitReadSize], month[kTwoDigitReadSize], year[kYearReadSize];
+    ReadControl(IDC_HOUR_EDIT, hour, sizeof hour);
+    ReadControl(IDC_MINUTE_EDIT, minute, sizeof minute);
+    ReadControl(IDC_SECOND_EDIT, second, sizeof second);
+    ReadControl(IDC_DAY_EDIT, day, sizeof day);
+    ReadControl(IDC_MONTH_EDIT, month, sizeof month);
+    ReadControl(IDC_YEAR_EDIT, year, sizeof year);
+
+    double decimalDay = 0.0;
+    double julianDay = CalendarToJulianDay(ReadInteger(day), ReadInteger(month), ReadInteger(year),
+                                           ReadInteger(hour), ReadInteger(minute), ReadInteger(second),
+                                           &decimalDay);
+
+    char label[kResultLabelSize];
+    {
+        CBoundedText text(label, sizeof label);
+        text.Append("JJ=");
+        text.AppendFixed(julianDay, 5);
+    }
+    m_julianDayLabel.SetWindowText(label);
+    {
+        CBoundedText text(label, sizeof label);
+        text.Append(kDecimalDayCaption);
+        text.AppendFixed(decimalDay, 8);
+    }
+    m_decimalDayLabel.SetWindowText(label);
+    CopyTextToClipboard(label);
+
+    char sidereal[kSiderealTimeTextSize];
+    LocalSiderealTimeText(julianDay, decimalDay, m_longitude, sidereal, sizeof sidereal);
+    m_siderealLabel.SetWindowText(sidereal);
+}
+
+void CConversionDialog::CheckDateField(const DateFieldRule& rule) {
+    char text[8];
+    ReadControl(rule.id, text, rule.readSize);
+    if (rule.checkedLength == 0 || std::strlen(text) == rule.checkedLength) {
+        if (!rule.message || ReadInteger(text) <= rule.maxValue) {
+            if (rule.nextId != 0) ::SetFocus(::GetDlgItem(m_hWnd, rule.nextId));
+        } else {
+            MessageBox(rule.message, kErrorCaption, MB_OK);
+            // The box's loop keeps serving the tray: "Quitter" may have closed the dialog meanwhile.
+            if (!m_hWnd || !::IsWindow(m_hWnd)) return;
+            ::SetDlgItemTextA(m_hWnd, rule.id, "");
+        }
+    }
+    Recalculate();
+}
+
+void CConversionDialog::OnChangeDay() { CheckDateField(kDayRule); }
+void CConversionDialog::OnChangeMonth() { CheckDateField(kMonthRule); }
+void CConversionDialog::OnChangeYear() { CheckDateField(kYearRule); }
+void CConversionDialog::OnChangeHour() { CheckDateField(kHourRule); }
+void CConversionDialog::OnChangeMinute() { CheckDateField(kMinuteRule); }
+void CConversionDialog::OnChangeSecond() { CheckDateField(kSecondRule); }
+
+void CConversionDialog::OnChangeJulianDay() {
+    char input[kJulianDayInputLength + 1];
+    ReadControl(IDC_JULIAN_DAY_EDIT, input, sizeof input);
+    char calendar[kCalendarTextSize];
+    JulianDayToCalendarText(input, calendar, sizeof calendar);
+    m_calendarLabel.SetWindowText(calendar);
+}
+
+void CConversionDialog::OnChangeFraction() {
+    char digits[kFractionDigitsInputLength + 1];
+    ReadControl(IDC_FRACTION_EDIT, digits, sizeof digits);
+    char hms[kHmsTextSize];
+    FractionDigitsToHms(digits, hms, sizeof hms);
+    m_hmsLabel.SetWindowText(hms);
+}
+
+void CConversionDialog::StoreLongitudeField(int fieldId, char* text, LongitudeComponent component) {
+    ReadControl(fieldId, text, kLongitudeComponentCapacity);
+    WriteLongitudeComponent(component, text);
+    UpdateLongitude();
+}
+
+void CConversionDialog::OnChangeLongitudeDegrees() {
+    StoreLongitudeField(IDC_LONGITUDE_DEGREES_EDIT, m_szLongitudeDegrees, LongitudeComponent::Degrees);
+}
+void CConversionDialog::OnChangeLongitudeMinutes() {
+    StoreLongitudeField(IDC_LONGITUDE_MINUTES_EDIT, m_szLongitudeMinutes, LongitudeComponent::Minutes);
+}
+void CConversionDialog::OnChangeLongitudeSeconds() {
+    StoreLongitudeField(IDC_LONGITUDE_SECONDS_EDIT, m_szLongitudeSeconds, LongitudeComponent::Seconds);
+}
+
+void CConversionDialog::UpdateLongitude() {
+    bool east = m_eastCheck.GetCheck() == BST_CHECKED;
+    m_longitude = LongitudeFromDms(m_szLongitudeDegrees, m_szLongitudeMinutes, m_szLongitudeSeconds, east);
+}
+
+void CConversionDialog::OnEast() {
+    m_westCheck.SetCheck(BST_UNCHECKED);
+    UpdateLongitude();
+}
+
+void CConversionDialog::OnWest() {
+    m_eastCheck.SetCheck(BST_UNCHECKED);
+    UpdateLongitude();
+}
+
+void CConversionDialog::OnReportButton() {
+    char year[kReportInputLength + 1], month[kReportInputLength + 1];
+    char decimalDayLabel[kReportLabelLength + 1], julianDayLabel[kReportLabelLength + 1];
+    ReadControl(IDC_YEAR_EDIT, year, sizeof year);
+    ReadControl(IDC_MONTH_EDIT, month, sizeof month);
+    ReadControl(IDC_DECIMAL_DAY_LABEL, decimalDayLabel, sizeof decimalDayLabel);
+    ReadControl(IDC_JJ_LABEL, julianDayLabel, sizeof julianDayLabel);
+    char dateStamp[kDateStampSize];
+    FormatDateStamp(year, month, decimalDayLabel, julianDayLabel, dateStamp, sizeof dateStamp);
+
+    // No parent named: the report dialog is owned by the active window, this dialog.
+    CReportDialog report;
+    report.RunWithDateStamp(dateStamp);
+}
+
+void CConversionDialog::OnCopyJulianDayConversion() {
+    char input[kSentenceJulianDayInputLength + 1];
+    char calendar[kSentenceCalendarLabelLength + 1];
+    ReadControl(IDC_JULIAN_DAY_EDIT, input, sizeof input);
+    ReadControl(IDC_CALENDAR_LABEL, calendar, sizeof calendar);
+    char sentence[kJulianDaySentenceSize];
+    FormatJulianDayConversionSentence(input, calendar, sentence, sizeof sentence);
+    CopyTextToClipboard(sentence);
+}
+
+void CConversionDialog::OnCopyCalendarConversion() {
+    char day[kSentenceDateFieldLength + 1], month[kSentenceDateFieldLength + 1];
+    char year[kSentenceYearLength + 1], hour[kSentenceDateFieldLength + 1];
+    char minute[kSentenceDateFieldLength + 1], second[kSentenceDateFieldLength + 1];
+    char julianDayLabel[kSentenceJulianDayLabelLength + 1];
+    char decimalDayLabel[kSentenceDecimalDayLabelLength + 1];
+    ReadControl(IDC_DAY_EDIT, day, sizeof day);
+    ReadControl(IDC_MONTH_EDIT, month, sizeof month);
+    ReadControl(IDC_YEAR_EDIT, year, sizeof year);
+    ReadControl(IDC_HOUR_EDIT, hour, sizeof hour);
+    ReadControl(IDC_MINUTE_EDIT, minute, sizeof minute);
+    ReadControl(IDC_SECOND_EDIT, second, sizeof second);
+    ReadControl(IDC_JJ_LABEL, julianDayLabel, sizeof julianDayLabel);
+    ReadControl(IDC_DECIMAL_DAY_LABEL, decimalDayLabel, sizeof decimalDayLabel);
+    char sentence[kCalendarSentenceSize];
+    FormatCalendarConversionSentence(day, month, year, hour, minute, second, julianDayLabel,
+                                     decimalDayLabel, sentence, sizeof sentence);
+    CopyTextToClipboard(sentence);
+}
+
+void CConversionDialog::OnCopyFractionConversion() {
+    char digits[kSentenceFractionDigitsLength + 1];
+    char hms[kSentenceHmsLabelLength + 1];
+    ReadControl(IDC_FRACTION_EDIT, digits, sizeof digits);
+    ReadControl(IDC_HMS_LABEL, hms, sizeof hms);
+    char sentence[kFractionSentenceSize];
+    FormatFractionConversionSentence(digits, hms, sentence, sizeof sentence);
+    CopyTextToClipboard(sentence);
+}

@@ -1,0 +1,126 @@
+// CConversionDialog: the program's one working window (template 102).
+//
+// Three sections convert as the user types, with no "compute" step:
+//  - a Julian day (field 1001) into its calendar date and time (label 1002);
+//  - a calendar date and UT time (fields 1016, 1015, 1014, 1010, 1011, 1012) into a Julian day
+//    and a decimal day (labels 1017 "JJ=" and 1018 "Jour décimal="), the latter text also put on
+//    the clipboard at every recalculation; "Compte rendu" opens the observation report from it;
+//  - the digits of a day fraction (field 1019) into hours, minutes and seconds (label 1020).
+// A fourth section, the local sidereal time at the observer's longitude, is created hidden: its
+// longitude still comes from "./info.ini" at every opening and is written back at every change,
+// and its result is still computed.
+// The caption shows the live Julian day and decimal day, refreshed every 200 ms.
+//
+// The application object keeps one such object for the whole run and opens it from the tray
+// (double-click or "Vesparo!"). Only the members below survive from one opening to the next;
+// every opening builds the window anew from the template. The modal loop keeps serving the tray
+// icon, so a second request to open can arrive while it is open: DoModal then returns at once.
+#pragma once
+
+#include "framework/Button.h"
+#include "framework/Dialog.h"
+#include "framework/Edit.h"
+#include "framework/Static.h"
+#include "report/SettingsFile.h"
+#include "widgets/IconButton.h"
+
+class CConversionDialog : public CDialog {
+public:
+    explicit CConversionDialog(CWnd* parent = nullptr);
+
+    // Shows the dialog modally; returns at once (-1) when it is already open. The open flag is
+    // cleared when this returns, however the dialog ended.
+    INT_PTR DoModal() override;
+    // True from DoModal's start until the user closes the dialog.
+    bool IsOpen() const { return m_bOpen; }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    // Starts the caption's timer, gives the flat buttons their icons and loads the longitude
+    // (which writes it straight back). TRUE: the focus goes to the Julian-day field.
+    BOOL OnInitDialog() override;
+    // Enter: nothing, so that Enter in a field never closes the dialog.
+    void OnOK() override;
+    // Escape, Alt+F4 and the close box: the dialog ends.
+    void OnCancel() override;
+
+    // Every 200 ms: "Vesparo! : <JJ with six decimals>  JD=<decimal day, five decimals>".
+    void OnTimer(UINT_PTR timerId);
+    // The close box: the dialog is no longer counted as open, then Windows turns it into Cancel.
+    void OnClose();
+
+    // The date section: reads the six fields, shows JJ and the decimal day, puts the latter on
+    // the clipboard and recomputes the (hidden) sidereal time.
+    void Recalculate();
+    // The six date and time fields: each checks its value (see the rule table in the source),
+    // moves the focus on when a complete valid value has been typed, then recalculates.
+    void OnChangeDay();
+    void OnChangeMonth();
+    void OnChangeYear();
+    void OnChangeHour();
+    void OnChangeMinute();
+    void OnChangeSecond();
+    // Julian day typed: its calendar date in label 1002.
+    void OnChangeJulianDay();
+    // Fraction digits typed: hours, minutes and seconds in label 1020.
+    void OnChangeFraction();
+    // Longitude fields: the text is written to "./info.ini" at once and the longitude recomputed.
+    void OnChangeLongitudeDegrees();
+    void OnChangeLongitudeMinutes();
+    void OnChangeLongitudeSeconds();
+    // East/West: at most one of the two boxes is checked.
+    void OnEast();
+    void OnWest();
+    void UpdateLongitude();
+    // "Compte rendu": the report dialog with the date stamp of the date section.
+    void OnReportButton();
+    // "Coller dans clipboard" of each section: a French sentence of what the section shows.
+    void OnCopyCalendarConversion();
+    void OnCopyJulianDayConversion();
+    void OnCopyFractionConversion();
+
+    DECLARE_MESSAGE_MAP()
+
+public:
+    // What one date or time field accepts (the table is in the source file).
+    struct DateFieldRule;
+
+private:
+    void CheckDateField(const DateFieldRule& rule);
+    // Reads one longitude field into its member, stores it and recomputes the longitude.
+    void StoreLongitudeField(int fieldId, char* text, LongitudeComponent component);
+    // GetWindowText of control `id` into `out` (at most size - 1 characters).
+    void ReadControl(int id, char* out, int size) const;
+
+    // Control members, one per control the dialog uses.
+    CButton m_westCheck;          // 1046 "Ouest"
+    CButton m_eastCheck;          // 1045 "Est"
+    CButton m_recalculateButton;  // 1013, hidden
+    CStatic m_siderealLabel;      // 1029 "TSL="
+    CStatic m_hmsLabel;           // 1020
+    CStatic m_decimalDayLabel;    // 1018 "Jour décimal="
+    CStatic m_julianDayLabel;     // 1017 "JJ="
+    CStatic m_calendarLabel;      // 1002
+    CEdit m_longitudeSecondsEdit; // 1028
+    CEdit m_longitudeMinutesEdit; // 1027
+    CEdit m_longitudeDegreesEdit; // 1026
+    CEdit m_fractionEdit;         // 1019
+    CEdit m_dayEdit;              // 1016
+    CEdit m_monthEdit;            // 1015
+    CEdit m_yearEdit;             // 1014
+    CEdit m_secondEdit;           // 1012
+    CEdit m_minuteEdit;           // 1011
+    CEdit m_hourEdit;             // 1010
+    CEdit m_julianDayEdit;        // 1001
+    CIconButton m_copySiderealButton;    // 1025, hidden
+    CIconButton m_copyFractionButton;    // 1024
+    CIconButton m_copyCalendarButton;    // 1023
+    CIconButton m_copyJulianDayButton;   // 1022
+    CIconButton m_reportButton;          // 1021
+
+    bool m_bOpen = false;
+    double m_longitude = 0.0;         // degrees, West positive, as last computed
+    char m_szLongitudeSeconds[5] = "";
+    char m_szLongitudeMinutes[5] = "";
+    char m_szLongitudeDegrees[5] = "";
+};

@@ -1,0 +1,91 @@
+// Helpers of the dialog tests: run a real modal dialog and a script inside its loop once it is
+// shown, the way a user acts on a dialog that is open.
+#pragma once
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "framework/Wnd.h"
+
+// Runs `run` (which shows `dialog` modally) and, inside that dialog's loop, `script` once the
+// window is visible. The dialog is closed with WM_CLOSE after the script unless it ended.
+// Returns what `run` returned.
+inline INT_PTR RunDialogScript(CWnd& dialog, const std::function<INT_PTR()>& run,
+                               const std::function<void(HWND)>& script) {
+    static const std::function<void(HWND)>* s_script;
+    static CWnd* s_dialog;
+    s_script = &script;
+    s_dialog = &dialog;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        if (!s_dialog->m_hWnd || !::IsWindowVisible(s_dialog->m_hWnd)) return;
+        ::KillTimer(nullptr, id);
+        HWND hwnd = s_dialog->m_hWnd;
+        (*s_script)(hwnd);
+        if (::IsWindow(hwnd) && ::IsWindowVisible(hwnd)) ::PostMessageA(hwnd, WM_CLOSE, 0, 0);
+    });
+    INT_PTR result = run();
+    ::KillTimer(nullptr, timer);
+    return result;
+}
+
+inline std::string ControlText(HWND dialog, int id) {
+    char text[512] = "";
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+// The CF_TEXT bytes on the clipboard, "(busy)" when it cannot be opened, "(nothing)" without text.
+inline std::string ClipboardText() {
+    std::string text = "(nothing)";
+    if (!::OpenClipboard(nullptr)) return "(busy)";
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(::GlobalLock(data))) {
+            text = bytes;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+inline void PutOnClipboard(const char* text) {
+    if (!::OpenClipboard(nullptr)) return;
+    ::EmptyClipboard();
+    size_t size = std::strlen(text) + 1;
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(::GlobalLock(block), text, size);
+    ::GlobalUnlock(block);
+    ::SetClipboardData(CF_TEXT, block);
+    ::CloseClipboard();
+}
+
+// Keystrokes as the focused control receives them from the keyboard.
+inline void TypeKeys(const char* keys) {
+    for (const char* k = keys; *k; ++k) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(*k), 1);
+}
+
+// The control id of the focused control of `dialog`, 0 when the focus is elsewhere.
+inline int FocusedControlId(HWND dialog) {
+    HWND focus = ::GetFocus();
+    return focus && ::GetParent(focus) == dialog ? ::GetDlgCtrlID(focus) : 0;
+}
+
+// Dispatches this thread's messages as a modal loop of the framework does (each one offered to
+// the windows' PreTranslateMessage first, so that Enter, Escape and Tab reach the dialog) until
+// `done` holds or `timeoutMs` has passed; returns done().
+inline bool PumpAsModalLoop(const std::function<bool()>& done, DWORD timeoutMs) {
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs) return false;
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (CWnd::WalkPreTranslateTree(&msg)) continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
