@@ -9,22 +9,28 @@
 
 #include "framework/Wnd.h"
 
-// Runs `run` (which shows `dialog` modally) and, inside that dialog's loop, `script` once the
-// window is visible. The dialog is closed with WM_CLOSE after the script unless it ended.
-// Returns what `run` returned.
-inline INT_PTR RunDialogScript(CWnd& dialog, const std::function<INT_PTR()>& run,
-                               const std::function<void(HWND)>& script) {
-    static const std::function<void(HWND)>* s_script;
-    static CWnd* s_dialog;
-    s_script = &script;
-    s_dialog = &dialog;
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+struct DialogScriptState {
+    static inline const std::function<void(HWND)>* s_script;
+    static inline CWnd* s_dialog;
+
+    // A thread timer: dispatched by whatever loop runs, so it fires inside the dialog's own.
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
         if (!s_dialog->m_hWnd || !::IsWindowVisible(s_dialog->m_hWnd)) return;
         ::KillTimer(nullptr, id);
         HWND hwnd = s_dialog->m_hWnd;
         (*s_script)(hwnd);
         if (::IsWindow(hwnd) && ::IsWindowVisible(hwnd)) ::PostMessageA(hwnd, WM_CLOSE, 0, 0);
-    });
+    }
+};
+
+// Runs `run` (which shows `dialog` modally) and, inside that dialog's loop, `script` once the
+// window is visible. The dialog is closed with WM_CLOSE after the script unless it ended.
+// Returns what `run` returned.
+inline INT_PTR RunDialogScript(CWnd& dialog, const std::function<INT_PTR()>& run,
+                               const std::function<void(HWND)>& script) {
+    DialogScriptState::s_script = &script;
+    DialogScriptState::s_dialog = &dialog;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &DialogScriptState::OnTimer);
     INT_PTR result = run();
     ::KillTimer(nullptr, timer);
     return result;

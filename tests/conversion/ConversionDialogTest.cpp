@@ -31,6 +31,21 @@ std::string FileBytes(const char* path) {
     return bytes.str();
 }
 
+// Another thread holding the clipboard open, as another program does, until released.
+struct ClipboardHolder {
+    HANDLE held, release;
+    static DWORD WINAPI Run(LPVOID param) {
+        auto* h = static_cast<ClipboardHolder*>(param);
+        HWND owner = ::CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        BOOL opened = ::OpenClipboard(owner);
+        ::SetEvent(h->held);
+        ::WaitForSingleObject(h->release, 5000);
+        if (opened) ::CloseClipboard();
+        ::DestroyWindow(owner);
+        return opened ? 0 : 1;
+    }
+};
+
 void Focus(HWND dialog, int id) { ::SetFocus(::GetDlgItem(dialog, id)); }
 
 INT_PTR RunScript(CConversionDialog& dialog, const std::function<void(HWND)>& script) {
@@ -164,17 +179,8 @@ TEST_F(ConversionDialogTest, AClipboardHeldElsewhereLeavesItAloneAndTheLabelsSti
     RunScript(m_dialog, [&](HWND dlg) {
         HANDLE held = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
         HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        struct Holder { HANDLE held, release; } holder{held, release};
-        HANDLE thread = ::CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-            auto* h = static_cast<Holder*>(p);
-            HWND owner = ::CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-            BOOL opened = ::OpenClipboard(owner);
-            ::SetEvent(h->held);
-            ::WaitForSingleObject(h->release, 5000);
-            if (opened) ::CloseClipboard();
-            ::DestroyWindow(owner);
-            return opened ? 0 : 1;
-        }, &holder, 0, nullptr);
+        ClipboardHolder holder{held, release};
+        HANDLE thread = ::CreateThread(nullptr, 0, &ClipboardHolder::Run, &holder, 0, nullptr);
         ::WaitForSingleObject(held, 5000);
         ::SetDlgItemTextA(dlg, IDC_DAY_EDIT, "01");
         EXPECT_EQ(ControlText(dlg, IDC_DECIMAL_DAY_LABEL), kDecimalDay + "1.00000000");
