@@ -459,7 +459,7 @@ int HoldClipboard(DWORD ms)
 int Usage()
 {
     std::fprintf(stderr, "usage: e2e_probe processes|windows|wait|wait-gone|children|text|focus|menu|"
-                         "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard ...\n");
+                         "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard|close|acp ...\n");
     return 2;
 }
 
@@ -494,6 +494,15 @@ int main(int argc, char** argv)
         result = ShowReferenceMenu(std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]),
                                    argc - 5, argv + 5);
     else if (command == "clipboard") result = PrintClipboard();
+    else if (command == "close" && argc == 3) {
+        // What the close box of the window's caption does.
+        result = ::PostMessageA(ParseHandle(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    else if (command == "acp") {
+        // The ANSI code page programs started in this environment work in.
+        std::printf("acp=%u\n", ::GetACP());
+        result = 0;
+    }
     else if (command == "hold-clipboard" && argc == 3) result = HoldClipboard(std::strtoul(argv[2], nullptr, 0));
     else return Usage();
     std::fflush(stdout);

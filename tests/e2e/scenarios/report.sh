@@ -51,5 +51,11 @@ scenario_report_measurement() {
   probe windows --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" >/dev/null \
     || fail "the conversion dialog closed with the report dialog"
   expect_control_text 1017 "JJ=2451596.40000"
+  expect_text "clipboard after writing" "$line" "$(clipboard_hex)"
+  # The end of the road: Escape closes the conversion dialog, the icon stays.
+  press_keys Escape
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 5000 >/dev/null \
+    || fail "Escape did not close the conversion dialog"
+  expect_text "mesures.txt after closing" "$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
   expect_running
 }
