@@ -35,16 +35,29 @@ constexpr double kLargestConvertibleJulianDay = 2.1e9;
 //   3. Julian days with |x + 0.5| >= kLargestConvertibleJulianDay, or too large for a double,
 //      give "Jour julien hors limites" and, on the second line, the number as it was typed
 //      (white space skipped, cut to 40 characters followed by "..." when longer).
-//   4. The time of day is taken from the unrounded fraction of the day (see FormatHms).
+//   4. The time of day is taken from the unrounded fraction of the day and carried as FormatHms
+//      carries it; a time that rounds to 24h gives 0h of the next date (4/10/1582 is followed by
+//      15/10/1582): 2451544.499999999 gives "1/1/2000 \xE0 0h0mn0.000s TU".
+//   5. The second line rounds the decimal day on its own, to five decimals. When that rounding
+//      reaches a day the month does not have (past its end, or into the days the reform
+//      dropped), the line gives the start of the next date instead: 2451575.4999999 gives
+//      "ou le 1.00000/2/2000", not "32.00000/1/2000". In the last instants of a day the two
+//      lines may therefore name different dates, each right to its own precision.
 void JulianDayToCalendarText(const char* julianDayText, char* out, size_t size);
 
 // FormatHms: a number of hours as "%dh%dmn%.3fs".
 //   Given: hours X, meant to be in [0, 24); out, a buffer of size bytes (kHmsTextSize).
 //   Writes: h = int(X), m = int((X - h) 60), s = ((X - h) 60 - m) 60, with int a truncation
-//   toward zero; h and m as integers, s with three decimals. 13.5 gives "13h30mn0.000s".
+//   toward zero, all taken from the unrounded X; h and m as integers, s with three decimals.
+//   13.5 gives "13h30mn0.000s".
 //   Notes:
-//   1. Nothing is carried from the seconds to the minutes: seconds just below 60 are written
-//      "60.000" when they round up, as the minutes are taken from the unrounded value.
-//   2. Negative hours follow the same formulas (minutes and seconds then carry minus signs);
-//      hours beyond the 32-bit range saturate h and m, and NaN gives "0h0mnnans".
+//   1. What rounding for print makes a whole unit is carried: seconds that would print as
+//      60.000 are written 0.000 with one more minute, 60 minutes as 0 with one more hour, so the
+//      text never shows 60s or 60mn: 19.349999999999 gives "19h21mn0.000s".
+//   2. A time of day (X in [0, 24)) that rounds up to 24h is written "0h0mn0.000s", the start
+//      of the day. Larger X are a count of hours and keep counting (47.9999999999 gives
+//      "48h0mn0.000s").
+//   3. Negative hours follow the same formulas (minutes and seconds then carry minus signs)
+//      and carry toward -60 alike. Hours beyond the 32-bit range saturate h and m and carry
+//      nothing; NaN gives "0h0mnnans".
 void FormatHms(double hours, char* out, size_t size);

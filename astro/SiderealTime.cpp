@@ -40,7 +40,12 @@ void FractionDigitsToHms(const char* digits, char* out, size_t size) {
     const double x = ReadDecimalNumber(text);
     const size_t n = std::strlen(text);
     const double fraction = n == 0 ? 0.0 : x / PowerOfTen(n);
-    FormatHms(fraction * kHoursPerDay, out, size);
+    double hours = fraction * kHoursPerDay;
+    // Digits alone stand for a fraction below one day; when reading them rounds up to a whole
+    // day (nineteen nines and more), that is the day's start, as FormatHms writes a time of day
+    // rounding up to 24h.
+    if (hours >= kHoursPerDay && std::strspn(text, "0123456789") == n) hours = 0;
+    FormatHms(hours, out, size);
 }
 
 double LongitudeFromDms(const char* degrees, const char* minutes, const char* seconds, bool east) {

@@ -19,7 +19,9 @@ constexpr size_t kSiderealTimeTextSize = 64;      // same form as FormatHms
 //   (the dialog uses kHmsTextSize).
 //   Writes: FormatHms of (x / 10^n) * 24 hours, x being the text read by the atof rules and n
 //   the number of characters of the text, every character counted: "0658" gives
-//   "1h34mn45.120s", "5" gives "12h0mn0.000s", the empty text "0h0mn0.000s".
+//   "1h34mn45.120s", "5" gives "12h0mn0.000s", the empty text "0h0mn0.000s". A fraction that
+//   rounds up to a whole day is the day's start: "9999999999" gives "0h0mn0.000s", and so do
+//   digits whose reading rounds up to 10^n (nineteen nines and more).
 //   Notes:
 //   1. Texts that are not digits follow the same rule (a text without a number reads as 0, "-5"
 //      gives negative hours); 10^n is the double nearest to it, infinity beyond 10^308, so a
@@ -44,5 +46,6 @@ double LongitudeFromDms(const char* degrees, const char* minutes, const char* se
 //   Notes:
 //   1. 1987 April 10, 0h UT at longitude 0 gives "13h10mn46.300s".
 //   2. The time of day is JD's fraction: past noon it still counts from the date's 0h UT.
-//   3. Non-finite inputs give FormatHms of NaN.
+//   3. A sidereal time that rounds up to 24h is written "0h0mn0.000s" (FormatHms).
+//   4. Non-finite inputs give FormatHms of NaN.
 void LocalSiderealTimeText(double julianDay, double decimalDay, double longitude, char* out, size_t size);

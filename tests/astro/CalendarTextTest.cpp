@@ -39,9 +39,9 @@ TEST(JulianDayToCalendarText, GivesTheWorkedExamples) {
         {"2415079.5", "1/3/1900 \xE0 0h0mn0.000s TU\nou le 1.00000/3/1900"},      // 1900 is not leap
         {"2451603.75", "29/2/2000 \xE0 6h0mn0.000s TU\nou le 29.25000/2/2000"},   // 2000 is
         {"1721423.5", "1/1/1 \xE0 0h0mn0.000s TU\nou le 1.00000/1/1"},
-        // 0.80625 day is not a binary fraction: the minutes come out just below 21 and the
-        // seconds, rounded, read 60; nothing is carried.
-        {"2446896.30625", "10/4/1987 \xE0 19h20mn60.000s TU\nou le 10.80625/4/1987"},
+        // 0.80625 day is not a binary fraction: the minutes come out just below 21, and the
+        // seconds that round to 60 are carried into them.
+        {"2446896.30625", "10/4/1987 \xE0 19h21mn0.000s TU\nou le 10.80625/4/1987"},
         {"2451545,75", "1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000"},   // the comma ends it
         {"  2451545.25xyz", "1/1/2000 \xE0 18h0mn0.000s TU\nou le 1.75000/1/2000"},
         {"", "1/1/-4712 \xE0 12h0mn0.000s TU\nou le 1.50000/1/-4712"},
@@ -49,6 +49,43 @@ TEST(JulianDayToCalendarText, GivesTheWorkedExamples) {
         {"abc", "1/1/-4712 \xE0 12h0mn0.000s TU\nou le 1.50000/1/-4712"},
         {"inf", "1/1/-4712 \xE0 12h0mn0.000s TU\nou le 1.50000/1/-4712"},
         {"0x2451545", "1/1/-4712 \xE0 12h0mn0.000s TU\nou le 1.50000/1/-4712"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CalendarText(c.input), c.expected) << '"' << c.input << '"';
+}
+
+// Rounding for print never shows 60 seconds, 60 minutes, 24 hours or a day past the month's end:
+// it carries into the minutes, the hours and the date, the calendar reform included. The second
+// line rounds the decimal day on its own (to 0.00001 day, against 0.0005 s on the first), so
+// the two may name different dates in the last instants of a day.
+TEST(JulianDayToCalendarText, CarriesWhatRoundingMakesAWholeMinuteHourOrDay) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    } const cases[] = {
+        // A hair before 19h24 and 20h on 10/4/1987: the minute's and the hour's end.
+        {"2446896.3083333", "10/4/1987 \xE0 19h23mn59.997s TU\nou le 10.80833/4/1987"},  // not rounded up
+        {"2446896.333333332", "10/4/1987 \xE0 20h0mn0.000s TU\nou le 10.83333/4/1987"},
+        // Within 0.5 ms of midnight, both lines name the next date: a day's, a month's, a year's
+        // end, leap and common Februaries, the reform.
+        {"2446896.499999999", "11/4/1987 \xE0 0h0mn0.000s TU\nou le 11.00000/4/1987"},
+        {"2451575.499999999", "1/2/2000 \xE0 0h0mn0.000s TU\nou le 1.00000/2/2000"},
+        {"2451544.499999999", "1/1/2000 \xE0 0h0mn0.000s TU\nou le 1.00000/1/2000"},
+        {"2451604.499999999", "1/3/2000 \xE0 0h0mn0.000s TU\nou le 1.00000/3/2000"},
+        {"2415079.499999999", "1/3/1900 \xE0 0h0mn0.000s TU\nou le 1.00000/3/1900"},
+        {"2299160.499999999", "15/10/1582 \xE0 0h0mn0.000s TU\nou le 15.00000/10/1582"},
+        {"-0.500000000001", "1/1/-4712 \xE0 0h0mn0.000s TU\nou le 1.00000/1/-4712"},
+        // 86 ms and 9 ms before midnight: only the decimal day rounds up, on its own line.
+        {"2451575.4999990", "31/1/2000 \xE0 23h59mn59.914s TU\nou le 1.00000/2/2000"},
+        {"2451575.4999999", "31/1/2000 \xE0 23h59mn59.991s TU\nou le 1.00000/2/2000"},
+        {"2451544.4999990", "31/12/1999 \xE0 23h59mn59.914s TU\nou le 1.00000/1/2000"},
+        {"2451604.4999990", "29/2/2000 \xE0 23h59mn59.914s TU\nou le 1.00000/3/2000"},
+        {"2299160.4999990", "4/10/1582 \xE0 23h59mn59.914s TU\nou le 15.00000/10/1582"},
+        // Within the month, the rounded-up decimal day stays as it was always written.
+        {"2451603.4999990", "28/2/2000 \xE0 23h59mn59.914s TU\nou le 29.00000/2/2000"},
+        {"2446896.4999990", "10/4/1987 \xE0 23h59mn59.914s TU\nou le 11.00000/4/1987"},
+        // A fraction of the day so close to 1 that the day itself rounds up to the next.
+        {"0.4999999999999999", "2/1/-4712 \xE0 0h0mn0.000s TU\nou le 2.00000/1/-4712"},
+        {"-0.50000000000000001", "1/1/-4712 \xE0 0h0mn0.000s TU\nou le 1.00000/1/-4712"},
     };
     for (const Case& c : cases) EXPECT_EQ(CalendarText(c.input), c.expected) << '"' << c.input << '"';
 }
@@ -121,7 +158,7 @@ TEST(JulianDayToCalendarText, StaysWithinTheBufferWhateverTheInput) {
     }
 }
 
-TEST(FormatHms, WritesHoursMinutesAndSecondsFromTheUnroundedValue) {
+TEST(FormatHms, WritesHoursMinutesAndSecondsCarryingWhatRoundsToAWholeUnit) {
     struct Case {
         double hours;
         const char* expected;
@@ -131,9 +168,17 @@ TEST(FormatHms, WritesHoursMinutesAndSecondsFromTheUnroundedValue) {
         {13.5, "13h30mn0.000s"},
         {2.2, "2h12mn0.000s"},              // 2.2 - 2 is 0.2000000000000002
         {1.5791666666666666, "1h34mn45.000s"},
-        {23.99999999, "23h59mn60.000s"},    // nothing carried from the seconds
+        {23.9999998, "23h59mn59.999s"},     // rounds to 59.999: nothing to carry
+        {19.349999999999, "19h21mn0.000s"}, // seconds rounding to 60 make a minute
+        {5.99999999, "6h0mn0.000s"},        // ... and 60 minutes an hour
+        {0.99999999999999989, "1h0mn0.000s"},  // the minutes themselves come out as 60
+        {23.99999999, "0h0mn0.000s"},       // a time of day rounding to 24h is the day's start
+        {47.9999999999, "48h0mn0.000s"},    // a count of hours past a day keeps counting
         {-0.5, "0h-30mn0.000s"},
+        {-0.99999999999, "-1h0mn0.000s"},   // below zero, carried toward -60 alike
+        {-0.0166666666666, "0h-1mn0.000s"},
         {std::nan(""), "0h0mnnans"},
+        {1e10, "2147483647h2147483647mn28140209851980.000s"},  // saturated: nothing carried
     };
     for (const Case& c : cases) EXPECT_EQ(Hms(c.hours), c.expected) << c.hours;
     char small[6];

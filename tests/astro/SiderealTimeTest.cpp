@@ -27,6 +27,12 @@ TEST(FractionDigitsToHms, GivesTheWorkedExamples) {
         {" 5", "1h12mn0.000s"},           // every character counts, the blank too
         {"5,5", "0h7mn12.000s"},          // 5 / 10^3 day
         {"1e5", "2400h0mn0.000s"},        // 1e5 / 10^3 day
+        // Fractions that round up to a whole minute or day are carried, never 60s or 24h.
+        {"49999999999", "12h0mn0.000s"},
+        {"9999999999", "0h0mn0.000s"},
+        {"9999999999999999999", "0h0mn0.000s"},  // read as 10^19 itself: one whole day
+        {"1e3", "24h0mn0.000s"},                 // a day's worth written otherwise still counts
+        {"-99999999999", "-2h-24mn0.000s"},
     };
     for (const Case& c : cases) {
         char text[kHmsTextSize];
@@ -74,6 +80,9 @@ TEST(LocalSiderealTimeText, GivesTheWorkedExamples) {
         {1, 1, 2000, 0, 0, 0, 75.0, "1h39mn52.193s"},
         {1, 1, 2000, 0, 0, 0, 120.0, "22h39mn52.193s"},   // negative before being brought back
         {1, 1, 1850, 0, 0, 0, 0.0, "6h41mn10.144s"},      // before 1900
+        // Just before the sidereal day's end: 24h rounded is its start.
+        {1, 1, 2000, 0, 0, 0, 99.967475, "23h59mn59.999s"},
+        {1, 1, 2000, 0, 0, 0, 99.9674707, "0h0mn0.000s"},
     };
     for (const Case& c : cases) {
         double dd = 0;

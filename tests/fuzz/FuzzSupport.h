@@ -37,6 +37,14 @@ inline std::vector<std::string> SplitFuzzInput(const uint8_t* data, size_t size,
     std::abort();
 }
 
+// Aborts when an hours-minutes-seconds text shows what rounding must have carried: 60 seconds
+// ("60.000s"), 60 minutes ("60mn") or, for a time of day, 24 hours ("24h").
+inline void CheckNoFullUnitShown(const std::string& text, bool timeOfDay) {
+    if (text.find("60.000s") != std::string::npos) FuzzFailure("60 seconds shown", text.c_str());
+    if (text.find("60mn") != std::string::npos) FuzzFailure("60 minutes shown", text.c_str());
+    if (timeOfDay && text.find("24h") != std::string::npos) FuzzFailure("24 hours shown", text.c_str());
+}
+
 // A buffer of `size` usable bytes followed by guard bytes that must stay untouched.
 class CGuardedBuffer {
 public:

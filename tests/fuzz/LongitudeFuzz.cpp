@@ -1,5 +1,6 @@
 // Fuzz target: LongitudeFromDms on any three field texts and either box. Checks that the result
-// is a finite number within what three saturated 32-bit parts can give.
+// is a finite number within what three saturated 32-bit parts can give, and that the sidereal
+// time of it never shows 60s, 60mn or 24h.
 #include "FuzzSupport.h"
 
 #include "astro/SiderealTime.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The sidereal time of any such longitude must still be a bounded text.
     CGuardedBuffer out(kSiderealTimeTextSize);
     LocalSiderealTimeText(2451545.0, 1.5, longitude, out.Data(), out.Size());
-    out.Check("sidereal time text");
+    const size_t length = out.Check("sidereal time text");
+    CheckNoFullUnitShown(std::string(out.Data(), length), true);
     return 0;
 }
