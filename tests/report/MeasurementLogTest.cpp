@@ -3,31 +3,19 @@
 // bytes.
 #include "report/MeasurementLog.h"
 
+#include "FileBytes.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 using namespace std::string_literals;
 
-std::string LogBytes() {
-    std::string bytes;
-    if (FILE* f = std::fopen(kMeasurementLogFileName, "rb")) {
-        char buffer[512];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
+std::string LogBytes() { return ReadFileBytes(kMeasurementLogFileName); }
 
-void WriteLog(const std::string& bytes) {
-    FILE* f = std::fopen(kMeasurementLogFileName, "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fclose(f);
-}
+void WriteLog(const std::string& bytes) { WriteFileBytes(kMeasurementLogFileName, bytes); }
 
 bool LogExists() { return ::GetFileAttributesA(kMeasurementLogFileName) != INVALID_FILE_ATTRIBUTES; }
 

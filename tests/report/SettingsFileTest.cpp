@@ -2,29 +2,13 @@
 // program's own working directory. Tolerance: exact bytes (code page 1252).
 #include "report/SettingsFile.h"
 
+#include "FileBytes.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
-
-std::string FileBytes(const char* name) {
-    std::string bytes;
-    if (FILE* f = std::fopen(name, "rb")) {
-        char buffer[512];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-void WriteFileBytes(const char* name, const std::string& bytes) {
-    FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fclose(f);
-}
 
 bool FileExists(const char* name) { return ::GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
@@ -71,13 +55,13 @@ TEST_F(SettingsFileTest, GivesTheDefaultsWithoutAFileAndCreatesNone) {
 
 TEST_F(SettingsFileTest, WritesTheLongitudeKeysOneAtATimeInItsSection) {
     for (LongitudeComponent which : kComponents) WriteLongitudeComponent(which, "0");
-    EXPECT_EQ(FileBytes("info.ini"), "[COORD]\r\nDegr\xE9s=0\r\nMinutes=0\r\nSecondes=0\r\n");
+    EXPECT_EQ(ReadFileBytes(kSettingsFileName), "[COORD]\r\nDegr\xE9s=0\r\nMinutes=0\r\nSecondes=0\r\n");
     // The key is the six bytes 44 65 67 72 E9 73.
     EXPECT_EQ(std::string(kLongitudeDegreesKey), std::string("\x44\x65\x67\x72\xE9\x73"));
 
     // An existing value is replaced in place.
     WriteLongitudeComponent(LongitudeComponent::Minutes, "20");
-    EXPECT_EQ(FileBytes("info.ini"), "[COORD]\r\nDegr\xE9s=0\r\nMinutes=20\r\nSecondes=0\r\n");
+    EXPECT_EQ(ReadFileBytes(kSettingsFileName), "[COORD]\r\nDegr\xE9s=0\r\nMinutes=20\r\nSecondes=0\r\n");
 }
 
 TEST_F(SettingsFileTest, ReadsBackWhatItWrote) {
@@ -89,15 +73,15 @@ TEST_F(SettingsFileTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(Component(LongitudeComponent::Degrees), "2");
     EXPECT_EQ(Component(LongitudeComponent::Minutes), "20");
     EXPECT_EQ(Component(LongitudeComponent::Seconds), "-14");
-    EXPECT_NE(FileBytes("info.ini").find("[INFO]\r\nObservateur=Andr\xE9 L\xE0" "fontaine\r\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(kSettingsFileName).find("[INFO]\r\nObservateur=Andr\xE9 L\xE0" "fontaine\r\n"), std::string::npos);
 
     // An empty observer is a key with an empty value, not a removed key.
     WriteObserver("");
-    EXPECT_NE(FileBytes("info.ini").find("\r\nObservateur=\r\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(kSettingsFileName).find("\r\nObservateur=\r\n"), std::string::npos);
     EXPECT_EQ(Observer(), "");
     WriteObserver("Zo\xE9");
     WriteObserver(nullptr);
-    EXPECT_NE(FileBytes("info.ini").find("\r\nObservateur=\r\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(kSettingsFileName).find("\r\nObservateur=\r\n"), std::string::npos);
     EXPECT_EQ(Component(LongitudeComponent::Seconds), "-14");
 }
 
@@ -113,8 +97,8 @@ TEST_F(SettingsFileTest, CutsLongValuesToWhatAReadKeeps) {
     // What is written is cut the same way, so the file holds what is read back.
     WriteObserver(name60.c_str());
     WriteLongitudeComponent(LongitudeComponent::Degrees, "98765");
-    EXPECT_NE(FileBytes("info.ini").find("Observateur=" + name60.substr(0, 48) + "\r\n"), std::string::npos);
-    EXPECT_NE(FileBytes("info.ini").find("Degr\xE9s=987\r\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(kSettingsFileName).find("Observateur=" + name60.substr(0, 48) + "\r\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(kSettingsFileName).find("Degr\xE9s=987\r\n"), std::string::npos);
 
     // A value is one line: a line break cannot slip another key or section into the file.
     WriteObserver("Bob\r\n[COORD]\r\nDegr\xE9s=999");
@@ -146,7 +130,7 @@ BOOL WINAPI RefuseWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNam
 TEST_F(SettingsFileTest, IgnoresARefusedWriteAndReadsWhatTheFileHolds) {
     WriteObserver("Ancien");
     WriteLongitudeComponent(LongitudeComponent::Seconds, "14");
-    const std::string before = FileBytes("info.ini");
+    const std::string before = ReadFileBytes(kSettingsFileName);
 
     g_refusedWrites.clear();
     g_profileApi.pfnWriteString = RefuseWrite;
@@ -155,7 +139,7 @@ TEST_F(SettingsFileTest, IgnoresARefusedWriteAndReadsWhatTheFileHolds) {
     g_profileApi = kSystemProfileApi;
 
     EXPECT_EQ(g_refusedWrites, "./info.ini [INFO] Observateur=Nouveau;./info.ini [COORD] Secondes=;");
-    EXPECT_EQ(FileBytes("info.ini"), before);
+    EXPECT_EQ(ReadFileBytes(kSettingsFileName), before);
     EXPECT_EQ(Observer(), "Ancien");
     EXPECT_EQ(Component(LongitudeComponent::Seconds), "14");
 }
