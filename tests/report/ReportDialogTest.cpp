@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "report/MeasurementLog.h"
+#include "tests/report/FileBytes.h"
 #include "report/ReportDialog.h"
 #include "res/resource.h"
 #include "tests/DialogScript.h"
@@ -20,17 +19,7 @@ namespace {
 
 const char kStamp[] = "000221.900 2451596.400";
 
-std::string FileBytes(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "(missing)";
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const char* path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+bool FileExists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 std::string StoredObserver() {
     char value[128];
@@ -95,8 +84,8 @@ TEST_F(ReportDialogTest, WithoutSettingsTheFirstLineStillComesAndNothingIsStored
         ::SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);  // "Ignorer la mesure"
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(FileBytes("mesures.txt"), "(missing)");
-    EXPECT_EQ(FileBytes("info.ini"), "(missing)");
+    EXPECT_FALSE(FileExists("mesures.txt"));
+    EXPECT_FALSE(FileExists("info.ini"));
     EXPECT_EQ(ClipboardText(), std::string("SS Cyg ") + kStamp + " C Martin") << "the last line stays";
 }
 
@@ -119,7 +108,7 @@ TEST_F(ReportDialogTest, EnterAcceptsAndTwoMeasurementsGiveTwoRecordsInOrder) {
         });
         EXPECT_EQ(result, IDOK) << object;
     }
-    EXPECT_EQ(FileBytes("mesures.txt"), std::string("SS Cyg ") + kStamp + " 12.3C Martin\r\n" +
+    EXPECT_EQ(ReadFileBytes("mesures.txt"), std::string("SS Cyg ") + kStamp + " 12.3C Martin\r\n" +
                                             "R CrB " + kStamp + " 12.3C Martin\r\n");
     EXPECT_EQ(StoredObserver(), "Martin");
 }
@@ -148,7 +137,7 @@ HANDLE WINAPI RefuseToOpen(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, D
 // The log's file operations go through a seam (see MeasurementLog.h): as root under Wine nothing
 // is truly unwritable.
 TEST_F(ReportDialogTest, AnUnwritableLogKeepsTheDialogOpenWithTheLineAndSaysSo) {
-    WriteFile("mesures.txt", "earlier line\r\n");
+    WriteFileBytes("mesures.txt", "earlier line\r\n");
     struct Restore {
         ~Restore() { g_measurementFileApi = kSystemMeasurementFileApi; }
     } restore;
@@ -173,7 +162,7 @@ TEST_F(ReportDialogTest, AnUnwritableLogKeepsTheDialogOpenWithTheLineAndSaysSo) 
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(preview, std::string("SS Cyg ") + kStamp + " C Martin");
     EXPECT_EQ(ClipboardText(), preview);
-    EXPECT_EQ(FileBytes("mesures.txt"), "earlier line\r\n");
+    EXPECT_EQ(ReadFileBytes("mesures.txt"), "earlier line\r\n");
     EXPECT_EQ(StoredObserver(), "Martin") << "the observer is stored before the line is written";
 }
 
