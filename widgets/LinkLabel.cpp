@@ -125,7 +125,7 @@ CLinkLabel::~CLinkLabel() {
   // The pointer may still show the copy (the label went while the pointer was over it), and the
   // system refuses to destroy the cursor in use.
   if (m_hHandCursor != nullptr && ::GetCursor() == m_hHandCursor) {
-    ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));  // IDC_ARROW
+    ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
   }
   if (m_hHandCursor != nullptr && ::DestroyCursor(m_hHandCursor)) {
     AfxTallyDestroyed(TalliedKind::IconOrCursor);

@@ -9,6 +9,28 @@ open_about_box() {
     || fail "\"&A propos de Vesparo!\" opened no About box"
 }
 
+# The addresses the program builds in for its four links, by control id (widgets/LinkUrls.h).
+declare -A ABOUT_LINK_URLS=(
+  [1009]="mailto:auteur@example.org"
+  [1010]="https://vesparo.example.org/"
+  [1011]="http://www.aude.asso.fr/"
+  [1025]="https://tanchelle.example.org/"
+)
+LINK_COLOUR="#0000EE"   # RGB(0, 0, 238)
+HOVER_COLOUR="#FF0000"  # RGB(255, 0, 0)
+
+# link_tip LABEL_HWND: hex of the text of the tooltip tool that covers the label.
+link_tip() {
+  local line
+  while read -r line; do
+    [[ $(field hwnd "$line") == "$1" ]] && { field text "$line"; return 0; }
+  done < <(probe tooltips --pid "$PROGRAM_WINPID")
+  return 1
+}
+
+# pixels_of COLOUR PNG: how many pixels of the picture have exactly that colour (#RRGGBB).
+pixels_of() { convert "$2" -depth 8 txt:- 2>/dev/null | grep -ci " $1 "; }
+
 count_windows() {  # count_windows TITLE_OPTION TITLE
   probe windows --pid "$PROGRAM_WINPID" --visible "$1" "$2" | grep -c '^hwnd='
 }
@@ -21,8 +43,31 @@ scenario_about_box() {
   expect_text "link 1010" "Home Page Vesparo!" "$(probe_text "$about" 1010)"
   expect_text "link 1011" $'D\xE9couvrez l\'association AUDE.' "$(probe_text "$about" 1011)"
   expect_text "link 1025" "Home Page Tanchelle" "$(probe_text "$about" 1025)"
+  [[ $(probe_text "$about" 1009) != - ]] || fail "link 1009 (the author's name) has no text"
   expect_eq "focus at opening (OK)" 1 "$(focused_control "$about")"
+  expect_eq "Cancel is hidden" 0 "$(field visible "$(control "$about" 2)")"
+  local id label
+  for id in 1009 1010 1011 1025; do
+    label=$(field hwnd "$(control "$about" "$id")")
+    expect_text "tooltip of link $id" "${ABOUT_LINK_URLS[$id]}" "$(link_tip "$label")"
+  done
   log "About box: $(screenshot_window about-box "$ABOUT_RECORD")"
+  # The pointer over a link turns it red; once the pointer is off, it is the link colour again.
+  local rect l t r b shot
+  rect=$(field rect "$(control "$about" 1010)")
+  IFS=, read -r l t r b <<<"$rect"
+  xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.1 mousemove $(((l + r) / 2 + 1)) $(((t + b) / 2))
+  sleep 0.3
+  shot=$(screenshot about-link-hover-label "$rect")
+  (( $(pixels_of "$HOVER_COLOUR" "$shot") > 0 )) || fail "link 1010 is not red under the pointer (see $shot)"
+  log "ok: link 1010 turns red under the pointer ($(screenshot_window about-link-hover "$ABOUT_RECORD"))"
+  IFS=, read -r l t r b <<<"$(field rect "$ABOUT_RECORD")"
+  xdotool mousemove $((l + 10)) $((b - 10))
+  sleep 0.4
+  shot=$(screenshot about-link-left "$rect")
+  (( $(pixels_of "$HOVER_COLOUR" "$shot") == 0 && $(pixels_of "$LINK_COLOUR" "$shot") > 0 )) \
+    || fail "link 1010 did not return to the link colour after the pointer left (see $shot)"
+  log "ok: link 1010 returns to the link colour once the pointer is off"
   # The menu works while the box is open, and its About command does not open a second box.
   open_about_box
   sleep 0.5
