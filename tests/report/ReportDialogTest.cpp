@@ -55,7 +55,6 @@ TEST_F(ReportDialogTest, TheFirstLineIsThereAtOnceAndEveryKeystrokeRecomposesIt)
         EXPECT_EQ(ControlText(dlg, IDC_REPORT_PREVIEW), first);
         EXPECT_EQ(ClipboardText(), first);
         EXPECT_EQ(ControlText(dlg, IDC_OBSERVER_EDIT), "Dupr\xE9");
-        EXPECT_EQ(FocusedControlId(dlg), IDOK) << "the focus starts on \"Ecrire la mesure\"";
         char entry[32] = "";
         ::SendDlgItemMessageA(dlg, IDC_FILTER_LIST, CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(entry));
         EXPECT_STREQ(entry, "Filtre I");

@@ -303,7 +303,7 @@ TEST_F(LinkLabelTest, FailedClickBeepsExplainsInTheProgramsBoxAndForgetsTheVisit
   RunInDialog([&](CScenarioDialog& dlg) {
     CProbeLabel label;
     label.SetLinkUrl("mailto:auteur@example.org");
-    HWND control = AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "Gilles Vasseur", SS_LEFT,
+    HWND control = AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "L'\xE9quipe Vesparo!", SS_LEFT,
                             RECT{10, 10, 200, 30});
     Click(control);  // opened once
     EXPECT_EQ(ColoursOf(control).text, kVisitedColour);

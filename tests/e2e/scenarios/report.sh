@@ -19,6 +19,7 @@ scenario_report_measurement() {
     || fail "\"Compte rendu\" opened no report dialog"
   report=$(field hwnd "$record")
   local stamp="000221.900 2451596.400"
+  expect_eq "focus at opening (\"Ecrire la mesure\")" 1 "$(focused_control "$report")"
   expect_text "observer at opening" "$observer" "$(probe_text "$report" 1005)"
   expect_text "preview at opening" " $stamp C $observer" "$(probe_text "$report" 1049)"
   expect_text "clipboard at opening" " $stamp C $observer" "$(clipboard_hex)"
