@@ -339,11 +339,13 @@ void CLinkLabel::OnMouseMove(UINT, CPoint) {
 void CLinkLabel::OnTimer(UINT_PTR) {
   // Where the pointer was when the tick was queued, in screen coordinates.
   const DWORD position = ::GetMessagePos();
-  CPoint point(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)));
+  const POINT screenPoint = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  CPoint point(screenPoint);
   ScreenToClient(&point);
   CRect client;
   GetClientRect(&client);
-  if (!client.PtInRect(point)) {
+  // Outside the label, or over another window that now covers it: the pointer has left.
+  if (!client.PtInRect(point) || ::WindowFromPoint(screenPoint) != m_hWnd) {
     m_bHover = FALSE;
     KillTimer(m_hoverTimerId);
     if (m_underlineMode != 1) SetFont(m_hNormalFont, TRUE);

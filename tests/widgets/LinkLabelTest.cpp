@@ -253,6 +253,26 @@ TEST_F(LinkLabelTest, HoverUnderlinesAtOnceAndEndsWithinATickOfThePointerLeaving
   });
 }
 
+TEST_F(LinkLabelTest, HoverEndsWhenAnotherWindowComesOverThePointer) {
+  RunInDialog([&](CScenarioDialog& dlg) {
+    CProbeLabel label;
+    HWND control = AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "Home Page Vesparo!", SS_LEFT,
+                            RECT{10, 10, 200, 30});
+    const POINT centre = ScreenCentreOf(control);
+    ::SetCursorPos(centre.x, centre.y);
+    MouseMoveOver(control);
+    ASSERT_TRUE(HasUnderlinedFont(control));
+    // A window of another kind opens over the label; the pointer has not moved.
+    HWND cover = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_NOTIFY,
+                                   centre.x - 50, centre.y - 20, 100, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !HasUnderlinedFont(control); }, 1000));
+    EXPECT_EQ(ColoursOf(control).text, kLinkColour);
+    ::DestroyWindow(cover);
+    ::SetCursorPos(0, 0);
+  });
+}
+
 TEST_F(LinkLabelTest, TooltipShowsTheUrlOverTheHoveredLabel) {
   RunInDialog([&](CScenarioDialog& dlg) {
     CProbeLabel label;
