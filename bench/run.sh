@@ -6,17 +6,20 @@
 #  2. Vesparo.exe (the win64 build) against the bare Win32 tray program of bench/bare-tray, built
 #     with the same toolchain and flags: start to docked tray icon, peak memory and .exe size
 #     under Wine with a tray host, N alternating runs each (default 20), with the ratios;
-#  3. the largest parts of Vesparo.exe and why the linker took them (bench/exe-size-breakdown.py).
-# Everything printed is also kept in build/bench/results/ (summary.txt, micro.json, process.txt;
-# the builds' output in build.log).
-# --quick: shorter micro-benchmarks (one repetition) and 3 process runs, for a fast look.
+#  3. the conversion and report dialogs under Wine, the conversion dialog beside a bare Win32
+#     dialog on the same template built with the same flags (bench/dialog-bench.sh);
+#  4. the largest parts of Vesparo.exe and why the linker took them (bench/exe-size-breakdown.py).
+# Everything printed is also kept in build/bench/results/ (summary.txt, micro.json, process.txt,
+# dialogs.txt; the builds' output in build.log and dialogs-build.log).
+# --quick: shorter micro-benchmarks (one repetition), 3 process runs and a short dialog run, for a
+# fast look.
 # Benchmarks judge nothing: the exit code only says whether everything could be run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=20 repetitions=5
+runs=20 repetitions=5 dialog_args=()
 while [[ $# -gt 0 ]]; do
   case $1 in
-    --quick) runs=3 repetitions=1 ;;
+    --quick) runs=3 repetitions=1 dialog_args=(--quick) ;;
     --runs) runs=$2; shift ;;
     *) echo "usage: $0 [--quick] [--runs N]" >&2; exit 2 ;;
   esac
@@ -74,6 +77,9 @@ probe=$root/build/bench/bench/tray-launch-probe
   fi
   "$root/scripts/with-wine.sh" "$root/bench/process-bench.sh" "$probe" "$runs" \
     "Vesparo=$vesparo_exe" "BareTray=$bare_exe" | tee "$results/process.txt"
+  echo
+  # Its own heading; it builds nothing new (the win64 build above includes it).
+  "$root/bench/dialog-bench.sh" "${dialog_args[@]}"
   echo
   echo "== Where the bytes of Vesparo.exe come from (relinked unstripped, with a linker map) =="
   "$root/bench/exe-size-breakdown.py" "$root/build/win64" Vesparo 12
