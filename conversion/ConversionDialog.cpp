@@ -170,20 +170,31 @@ void CConversionDialog::OnTimer(UINT_PTR) {
     SetWindowText(caption);
 }
 
-void CConversionDialog::ReadControl(int id, char* out, int size) const {
-    out[0] = '\0';
-    if (m_hWnd) ::GetDlgItemTextA(m_hWnd, id, out, size);
+void CConversionDialog::ReadControl(const CWnd& control, char* out, int size) {
+    // Through the control object: no search of the dialog's children at every keystroke.
+    control.GetWindowText(out, size);
+}
+
+CEdit& CConversionDialog::DateField(int id) {
+    switch (id) {
+        case IDC_DAY_EDIT: return m_dayEdit;
+        case IDC_MONTH_EDIT: return m_monthEdit;
+        case IDC_YEAR_EDIT: return m_yearEdit;
+        case IDC_HOUR_EDIT: return m_hourEdit;
+        case IDC_MINUTE_EDIT: return m_minuteEdit;
+        default: return m_secondEdit;
+    }
 }
 
 void CConversionDialog::Recalculate() {
     char hour[kTwoDigitReadSize], minute[kTwoDigitReadSize], second[kTwoDigitReadSize];
     char day[kTwoDigitReadSize], month[kTwoDigitReadSize], year[kYearReadSize];
-    ReadControl(IDC_HOUR_EDIT, hour, sizeof hour);
-    ReadControl(IDC_MINUTE_EDIT, minute, sizeof minute);
-    ReadControl(IDC_SECOND_EDIT, second, sizeof second);
-    ReadControl(IDC_DAY_EDIT, day, sizeof day);
-    ReadControl(IDC_MONTH_EDIT, month, sizeof month);
-    ReadControl(IDC_YEAR_EDIT, year, sizeof year);
+    ReadControl(m_hourEdit, hour, sizeof hour);
+    ReadControl(m_minuteEdit, minute, sizeof minute);
+    ReadControl(m_secondEdit, second, sizeof second);
+    ReadControl(m_dayEdit, day, sizeof day);
+    ReadControl(m_monthEdit, month, sizeof month);
+    ReadControl(m_yearEdit, year, sizeof year);
 
     double decimalDay = 0.0;
     double julianDay = CalendarToJulianDay(ReadInteger(day), ReadInteger(month), ReadInteger(year),
@@ -212,15 +223,16 @@ void CConversionDialog::Recalculate() {
 
 void CConversionDialog::CheckDateField(const DateFieldRule& rule) {
     char text[8];
-    ReadControl(rule.id, text, rule.readSize);
+    CEdit& field = DateField(rule.id);
+    ReadControl(field, text, rule.readSize);
     if (rule.checkedLength == 0 || std::strlen(text) == rule.checkedLength) {
         if (!rule.message || ReadInteger(text) <= rule.maxValue) {
-            if (rule.nextId != 0) ::SetFocus(::GetDlgItem(m_hWnd, rule.nextId));
+            if (rule.nextId != 0) DateField(rule.nextId).SetFocus();
         } else {
             MessageBox(rule.message, kErrorCaption, MB_OK);
             // The box's loop keeps serving the tray: "Quitter" may have closed the dialog meanwhile.
             if (!m_hWnd || !::IsWindow(m_hWnd)) return;
-            ::SetDlgItemTextA(m_hWnd, rule.id, "");
+            field.SetWindowText("");
         }
     }
     Recalculate();
@@ -235,7 +247,7 @@ void CConversionDialog::OnChangeSecond() { CheckDateField(kSecondRule); }
 
 void CConversionDialog::OnChangeJulianDay() {
     char input[kJulianDayInputLength + 1];
-    ReadControl(IDC_JULIAN_DAY_EDIT, input, sizeof input);
+    ReadControl(m_julianDayEdit, input, sizeof input);
     char calendar[kCalendarTextSize];
     JulianDayToCalendarText(input, calendar, sizeof calendar);
     m_calendarLabel.SetWindowText(calendar);
@@ -243,26 +255,26 @@ void CConversionDialog::OnChangeJulianDay() {
 
 void CConversionDialog::OnChangeFraction() {
     char digits[kFractionDigitsInputLength + 1];
-    ReadControl(IDC_FRACTION_EDIT, digits, sizeof digits);
+    ReadControl(m_fractionEdit, digits, sizeof digits);
     char hms[kHmsTextSize];
     FractionDigitsToHms(digits, hms, sizeof hms);
     m_hmsLabel.SetWindowText(hms);
 }
 
-void CConversionDialog::StoreLongitudeField(int fieldId, char* text, LongitudeComponent component) {
-    ReadControl(fieldId, text, kLongitudeComponentCapacity);
+void CConversionDialog::StoreLongitudeField(const CEdit& field, char* text, LongitudeComponent component) {
+    ReadControl(field, text, kLongitudeComponentCapacity);
     WriteLongitudeComponent(component, text);
     UpdateLongitude();
 }
 
 void CConversionDialog::OnChangeLongitudeDegrees() {
-    StoreLongitudeField(IDC_LONGITUDE_DEGREES_EDIT, m_szLongitudeDegrees, LongitudeComponent::Degrees);
+    StoreLongitudeField(m_longitudeDegreesEdit, m_szLongitudeDegrees, LongitudeComponent::Degrees);
 }
 void CConversionDialog::OnChangeLongitudeMinutes() {
-    StoreLongitudeField(IDC_LONGITUDE_MINUTES_EDIT, m_szLongitudeMinutes, LongitudeComponent::Minutes);
+    StoreLongitudeField(m_longitudeMinutesEdit, m_szLongitudeMinutes, LongitudeComponent::Minutes);
 }
 void CConversionDialog::OnChangeLongitudeSeconds() {
-    StoreLongitudeField(IDC_LONGITUDE_SECONDS_EDIT, m_szLongitudeSeconds, LongitudeComponent::Seconds);
+    StoreLongitudeField(m_longitudeSecondsEdit, m_szLongitudeSeconds, LongitudeComponent::Seconds);
 }
 
 void CConversionDialog::UpdateLongitude() {
@@ -283,10 +295,10 @@ void CConversionDialog::OnWest() {
 void CConversionDialog::OnReportButton() {
     char year[kReportInputLength + 1], month[kReportInputLength + 1];
     char decimalDayLabel[kReportLabelLength + 1], julianDayLabel[kReportLabelLength + 1];
-    ReadControl(IDC_YEAR_EDIT, year, sizeof year);
-    ReadControl(IDC_MONTH_EDIT, month, sizeof month);
-    ReadControl(IDC_DECIMAL_DAY_LABEL, decimalDayLabel, sizeof decimalDayLabel);
-    ReadControl(IDC_JJ_LABEL, julianDayLabel, sizeof julianDayLabel);
+    ReadControl(m_yearEdit, year, sizeof year);
+    ReadControl(m_monthEdit, month, sizeof month);
+    ReadControl(m_decimalDayLabel, decimalDayLabel, sizeof decimalDayLabel);
+    ReadControl(m_julianDayLabel, julianDayLabel, sizeof julianDayLabel);
     char dateStamp[kDateStampSize];
     FormatDateStamp(year, month, decimalDayLabel, julianDayLabel, dateStamp, sizeof dateStamp);
 
@@ -298,8 +310,8 @@ void CConversionDialog::OnReportButton() {
 void CConversionDialog::OnCopyJulianDayConversion() {
     char input[kSentenceJulianDayInputLength + 1];
     char calendar[kSentenceCalendarLabelLength + 1];
-    ReadControl(IDC_JULIAN_DAY_EDIT, input, sizeof input);
-    ReadControl(IDC_CALENDAR_LABEL, calendar, sizeof calendar);
+    ReadControl(m_julianDayEdit, input, sizeof input);
+    ReadControl(m_calendarLabel, calendar, sizeof calendar);
     char sentence[kJulianDaySentenceSize];
     FormatJulianDayConversionSentence(input, calendar, sentence, sizeof sentence);
     CopyTextToClipboard(sentence);
@@ -311,14 +323,14 @@ void CConversionDialog::OnCopyCalendarConversion() {
     char minute[kSentenceDateFieldLength + 1], second[kSentenceDateFieldLength + 1];
     char julianDayLabel[kSentenceJulianDayLabelLength + 1];
     char decimalDayLabel[kSentenceDecimalDayLabelLength + 1];
-    ReadControl(IDC_DAY_EDIT, day, sizeof day);
-    ReadControl(IDC_MONTH_EDIT, month, sizeof month);
-    ReadControl(IDC_YEAR_EDIT, year, sizeof year);
-    ReadControl(IDC_HOUR_EDIT, hour, sizeof hour);
-    ReadControl(IDC_MINUTE_EDIT, minute, sizeof minute);
-    ReadControl(IDC_SECOND_EDIT, second, sizeof second);
-    ReadControl(IDC_JJ_LABEL, julianDayLabel, sizeof julianDayLabel);
-    ReadControl(IDC_DECIMAL_DAY_LABEL, decimalDayLabel, sizeof decimalDayLabel);
+    ReadControl(m_dayEdit, day, sizeof day);
+    ReadControl(m_monthEdit, month, sizeof month);
+    ReadControl(m_yearEdit, year, sizeof year);
+    ReadControl(m_hourEdit, hour, sizeof hour);
+    ReadControl(m_minuteEdit, minute, sizeof minute);
+    ReadControl(m_secondEdit, second, sizeof second);
+    ReadControl(m_julianDayLabel, julianDayLabel, sizeof julianDayLabel);
+    ReadControl(m_decimalDayLabel, decimalDayLabel, sizeof decimalDayLabel);
     char sentence[kCalendarSentenceSize];
     FormatCalendarConversionSentence(day, month, year, hour, minute, second, julianDayLabel,
                                      decimalDayLabel, sentence, sizeof sentence);
@@ -328,8 +340,8 @@ void CConversionDialog::OnCopyCalendarConversion() {
 void CConversionDialog::OnCopyFractionConversion() {
     char digits[kSentenceFractionDigitsLength + 1];
     char hms[kSentenceHmsLabelLength + 1];
-    ReadControl(IDC_FRACTION_EDIT, digits, sizeof digits);
-    ReadControl(IDC_HMS_LABEL, hms, sizeof hms);
+    ReadControl(m_fractionEdit, digits, sizeof digits);
+    ReadControl(m_hmsLabel, hms, sizeof hms);
     char sentence[kFractionSentenceSize];
     FormatFractionConversionSentence(digits, hms, sentence, sizeof sentence);
     CopyTextToClipboard(sentence);

@@ -88,9 +88,11 @@ public:
 private:
     void CheckDateField(const DateFieldRule& rule);
     // Reads one longitude field into its member, stores it and recomputes the longitude.
-    void StoreLongitudeField(int fieldId, char* text, LongitudeComponent component);
-    // GetWindowText of control `id` into `out` (at most size - 1 characters).
-    void ReadControl(int id, char* out, int size) const;
+    void StoreLongitudeField(const CEdit& field, char* text, LongitudeComponent component);
+    // The text of a control into `out` (at most size - 1 characters; empty without a window).
+    static void ReadControl(const CWnd& control, char* out, int size);
+    // The date or time field of that id (the rule table names fields by id).
+    CEdit& DateField(int id);
 
     // Control members, one per control the dialog uses.
     CButton m_westCheck;          // 1046 "Ouest"

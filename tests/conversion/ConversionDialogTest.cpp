@@ -130,7 +130,9 @@ TEST_F(ConversionDialogTest, EachFieldChecksTheCharactersItUses) {
             EXPECT_EQ(ControlText(dlg, c.field), c.textAfter) << what;
             // After a box the focus comes back with the activation, which other programs of a
             // busy test run may hold for a while: the end-to-end scenario checks it there.
-            if (!c.box) EXPECT_EQ(FocusedControlId(dlg), c.focusAfter ? c.focusAfter : c.field) << what;
+            if (!c.box) {
+                EXPECT_EQ(FocusedControlId(dlg), c.focusAfter ? c.focusAfter : c.field) << what;
+            }
             ::SetDlgItemTextA(dlg, c.field, "");
         }
     });
