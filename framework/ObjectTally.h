@@ -1,4 +1,5 @@
-// Live counts of the GDI and USER objects the program creates and destroys itself.
+// Live counts of the GDI and USER objects and of the timers the program creates and destroys
+// itself.
 //
 // Windows can say how many GDI and USER objects a process holds (GetGuiResources), but Wine,
 // where the tests run, always answers 0. So the program counts its own: every creation of a
@@ -7,7 +8,14 @@
 // A test that opens and closes a window many times reads AfxTallyLive before and after and finds
 // a leak as a growing count. The counts are plain integers of the user-interface thread: two
 // increments per object, nothing else.
+//
+// Timers are counted apart: a timer is known by its window and id (setting the same pair again
+// replaces it), and it ends with KillTimer or with its window, whichever comes first. Every
+// timer the program sets on a window goes through AfxTallyTimerSet and every KillTimer through
+// AfxTallyTimerKilled (CWnd::SetTimer and CWnd::KillTimer do both).
 #pragma once
+
+#include <windows.h>
 
 enum class TalliedKind {
     GdiObject,      // fonts, bitmaps, brushes, pens (CGdiObject and its kinds)
@@ -24,3 +32,10 @@ void AfxTallyCreated(TalliedKind kind, const void* handle);
 void AfxTallyDestroyed(TalliedKind kind);
 // Objects of `kind` made and not yet destroyed since the program started.
 long AfxTallyLive(TalliedKind kind);
+
+// Notes the timer (window, id) as running; a pair already running stays one timer.
+void AfxTallyTimerSet(HWND window, UINT_PTR id);
+// Notes the timer (window, id) as ended.
+void AfxTallyTimerKilled(HWND window, UINT_PTR id);
+// Timers set and still running: neither killed nor gone with their window.
+long AfxTallyLiveTimers();

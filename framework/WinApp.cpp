@@ -94,14 +94,22 @@ BOOL CWinApp::Enable3dControls() {
     UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return FALSE;
     lstrcatA(path, "\\CTL3D32.DLL");
-    HMODULE library = ::LoadLibraryA(path);
+    return AfxRegister3dControls(path);
+}
+
+BOOL AfxRegister3dControls(LPCSTR libraryPath) {
+    HMODULE library = ::LoadLibraryA(libraryPath);
     if (!library) return FALSE;
     using RegisterFn = BOOL(WINAPI*)(HINSTANCE);
     auto registerApp = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(::GetProcAddress(library, "Ctl3dRegister")));
     auto autoSubclass = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(::GetProcAddress(library, "Ctl3dAutoSubclass")));
-    if (!registerApp || !autoSubclass || !registerApp(AfxGetInstanceHandle())) return FALSE;
+    if (!registerApp || !autoSubclass || !registerApp(AfxGetInstanceHandle())) {
+        // Nothing of it is in use: a library kept loaded would only hold memory for the run.
+        ::FreeLibrary(library);
+        return FALSE;
+    }
     autoSubclass(AfxGetInstanceHandle());
-    return TRUE;  // the library stays loaded for the life of the process
+    return TRUE;  // the library's subclassing needs it for the rest of the process
 }
 
 CWinApp* AfxGetApp() { return g_app; }

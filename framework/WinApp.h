@@ -49,7 +49,8 @@ public:
 
     // Three-dimensional dialog controls: loads CTL3D32.DLL from the system directory only (never
     // by bare name, so a copy planted in the working or program directory is never loaded) and
-    // registers the program with it. TRUE when that library was found and took the registration.
+    // registers the program with it (AfxRegister3dControls). TRUE when that library was found
+    // and took the registration.
     BOOL Enable3dControls();
 
     // Records the instance and fills in the title; WinMain calls it before InitInstance.
@@ -77,6 +78,12 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 // A message box owned by the thread's active window, captioned with the application title.
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
+
+// Loads the three-dimensional controls library at libraryPath (a full path) and registers the
+// program with it. TRUE when it took the registration: the library then stays loaded for the
+// rest of the run, its subclassing in place. Otherwise (no such file, an entry point missing,
+// the registration refused) FALSE, and a library that was loaded is released again.
+BOOL AfxRegister3dControls(LPCSTR libraryPath);
 
 // One step of a message loop: takes the next message (waiting for it), lets PreTranslateMessage
 // see it and dispatches it, with the current-message record holding it meanwhile. FALSE when the

@@ -4,6 +4,7 @@
 
 #include "FrameWnd.h"
 #include "HandleMap.h"
+#include "ObjectTally.h"
 #include "ThreadSlot.h"
 #include "WinApp.h"
 
@@ -367,9 +368,15 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) {
-    return m_hWnd ? ::SetTimer(m_hWnd, id, elapse, proc) : 0;
+    const UINT_PTR timer = m_hWnd ? ::SetTimer(m_hWnd, id, elapse, proc) : 0;
+    if (timer != 0) AfxTallyTimerSet(m_hWnd, id);
+    return timer;
 }
-BOOL CWnd::KillTimer(UINT_PTR id) { return m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE; }
+BOOL CWnd::KillTimer(UINT_PTR id) {
+    const BOOL killed = m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE;
+    if (killed) AfxTallyTimerKilled(m_hWnd, id);
+    return killed;
+}
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_hWnd ? ::SendMessageA(m_hWnd, message, wParam, lParam) : 0;
 }

@@ -34,32 +34,42 @@ count_ctest() {  # count_ctest <what> <log> <ctest exit code>
 scripts/install-packages.sh || { echo "package installation failed"; exit 1; }
 mkdir -p "$logs"
 
+# A build that fails leaves the binaries of an earlier build behind: the stages that would run
+# them are skipped (and said so), so that no verdict ever comes from stale programs.
+declare -A built=()
 for b in native win64 i686 fuzz; do
   echo "== build $b"
-  if scripts/build.sh "$b" >"$logs/build-$b.log" 2>&1; then stage_ok "build $b"
+  if scripts/build.sh "$b" >"$logs/build-$b.log" 2>&1; then stage_ok "build $b"; built[$b]=1
   else stage_failed "build $b" "$logs/build-$b.log"; tail -n 30 "$logs/build-$b.log"; fi
 done
+# ready BUILD WHAT: whether the stage WHAT may run on BUILD's binaries; says why not.
+ready() {
+  [[ -n ${built[$1]:-} ]] && return 0
+  echo "SKIPPED: $2 (the $1 build failed; its binaries are not this tree's)"
+  problems+=("$2: skipped, the $1 build failed")
+  return 1
+}
 
 echo "== native tests"
-if [[ -f build/native/CTestTestfile.cmake ]]; then
+if ready native "native tests" && [[ -f build/native/CTestTestfile.cmake ]]; then
   ctest --test-dir build/native --output-on-failure -j2 >"$logs/ctest-native.log" 2>&1
   count_ctest "native tests" "$logs/ctest-native.log" $?
 fi
 
 echo "== Windows tests under Wine"
-if [[ -f build/win64/CTestTestfile.cmake ]]; then
+if ready win64 "Windows tests" && [[ -f build/win64/CTestTestfile.cmake ]]; then
   scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 \
     >"$logs/ctest-win64.log" 2>&1
   count_ctest "Windows tests" "$logs/ctest-win64.log" $?
 fi
 
-if [[ -x scripts/run-fuzz.sh && -d build/fuzz ]]; then
+if [[ -x scripts/run-fuzz.sh && -d build/fuzz ]] && ready fuzz fuzzing; then
   echo "== fuzzing (${fuzz_seconds}s per target)"
   if scripts/run-fuzz.sh build/fuzz "$fuzz_seconds" >"$logs/fuzz.log" 2>&1; then stage_ok fuzzing
   else stage_failed fuzzing "$logs/fuzz.log"; tail -n 40 "$logs/fuzz.log"; fi
 fi
 
-if [[ -x tests/e2e/run.sh && -f build/win64/Vesparo.exe ]]; then
+if [[ -x tests/e2e/run.sh && -f build/win64/Vesparo.exe ]] && ready win64 "end to end"; then
   echo "== end to end"
   scripts/with-wine.sh tests/e2e/run.sh build/win64/Vesparo.exe >"$logs/e2e.log" 2>&1
   rc=$?

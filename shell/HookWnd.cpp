@@ -53,7 +53,13 @@ void CHookWnd::LinkOut() {
       ::SetPropA(handle, HOOK_CHAIN_PROPERTY, static_cast<HANDLE>(m_pNextHook));
     } else {
       ::RemovePropA(handle, HOOK_CHAIN_PROPERTY);
-      ::SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSavedProc));
+      // Someone may have subclassed the window after the chain did; putting the saved
+      // procedure back then would cut them off. Their procedure still hands on to
+      // HookChainProc, which passes what it gets to the default handling.
+      if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(handle, GWLP_WNDPROC)) ==
+          &CHookWnd::HookChainProc) {
+        ::SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSavedProc));
+      }
     }
     return;
   }

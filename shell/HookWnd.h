@@ -44,8 +44,9 @@ class CHookWnd : public CObject {
   // Puts this hook at the head of the window's chain. Nothing happens when the hook is already
   // installed, or when the window is null or has no handle.
   void Install(CWnd* window);
-  // Takes this hook out of its chain; the last hook to leave gives the window its own
-  // procedure back and removes the property. Nothing happens when the hook is not installed.
+  // Takes this hook out of its chain; the last hook to leave removes the property and gives
+  // the window its own procedure back, provided the window still runs HookChainProc (a
+  // procedure put in front of it since stays). Nothing happens when the hook is not installed.
   void Uninstall();
 
   bool IsInstalled() const { return m_pHookedWnd != nullptr; }

@@ -4,6 +4,9 @@
 // (refusing its own creation, after telling the user, when the shell will not take the icon),
 // hands the icon's callback message to it, and lets the icon's popup-menu commands pass on to
 // the application object through the framework's command routing. It is never shown.
+//
+// Started at log-on, the program may come up before the shell is ready to take icons: a
+// refused add is tried again for about ten seconds before the user is told.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +25,11 @@ class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
+  // How a refused add is tried again while the frame is being created: this many more tries,
+  // each after this many milliseconds (ten and a second unless replaced, e.g. by tests).
+  static UINT s_nStartupAddAttempts;
+  static UINT s_nStartupAddDelayMs;
+
   // Loads the two animation icons (two handles of the one tray picture).
   CMainFrame();
   // The icon leaves the tray, then the icon handles and the frame go.
@@ -30,7 +38,8 @@ class CMainFrame : public CFrameWnd {
   const CTrayNotifyIcon& GetTrayIcon() const { return m_trayIcon; }
 
  protected:
-  // WM_CREATE: creates the animated tray icon. 0 to go on, -1 to refuse the frame's creation.
+  // WM_CREATE: creates the animated tray icon, trying again for a while when the shell refuses
+  // it. 0 to go on, -1 (after a message box) to refuse the frame's creation.
   int OnCreate(LPCREATESTRUCT createStruct);
   // WM_TRAY_CALLBACK: the shell reports a mouse event over the icon (wParam: icon id,
   // lParam: mouse message). Returns what the tray icon returns.
@@ -42,5 +51,5 @@ class CMainFrame : public CFrameWnd {
   static constexpr int TRAY_FRAME_COUNT = 2;
 
   CTrayNotifyIcon m_trayIcon;
-  HICON m_hTrayIcons[TRAY_FRAME_COUNT];
+  HICON m_hTrayIcons[TRAY_FRAME_COUNT];  // owned: destroyed with the frame
 };

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "shell/MainFrame.h"
+#include "shell/SoakCounts.h"
 #include "res/resource.h"
 #include "widgets/AboutDialog.h"
 
@@ -28,6 +29,9 @@ BOOL CTrayApp::InitInstance() {
   }
   frame->ShowWindow(SW_HIDE);
   frame->UpdateWindow();
+#ifdef VESPARO_SOAK_COUNTS
+  InstallSoakCounts(frame);
+#endif
   return TRUE;
 }
 

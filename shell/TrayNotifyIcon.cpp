@@ -5,7 +5,12 @@
 
 #include "astro/JulianDay.h"
 #include "framework/FrameWnd.h"
+#include "framework/ObjectTally.h"
 #include "framework/WinApp.h"
+#include "shell/SoakCounts.h"
+#ifdef VESPARO_SOAK_LEAK_PER_TIP
+#include "framework/GdiObject.h"
+#endif
 
 namespace {
 
@@ -21,19 +26,32 @@ time_t SystemClock() {
 
 CTrayNotifyIcon::ShellNotifyProc CTrayNotifyIcon::s_pfnShellNotify = &::Shell_NotifyIconA;
 CTrayNotifyIcon::ClockProc CTrayNotifyIcon::s_pfnClock = &SystemClock;
+UINT CTrayNotifyIcon::s_nReAddPeriodMs = 1000;
+UINT CTrayNotifyIcon::s_nReAddAttempts = 60;
 
+// Neither load asks for a shared handle (LoadIconA would give one, which must never be
+// destroyed): the caller owns what it gets and destroys it.
 HICON LoadSmallIcon(UINT resourceId) {
   const HINSTANCE module = AfxGetResourceHandle();
   LPCSTR name = MAKEINTRESOURCEA(LOWORD(resourceId));
   HICON icon = static_cast<HICON>(::LoadImageA(module, name, IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-  if (icon == nullptr) icon = ::LoadIconA(module, name);
+  if (icon == nullptr) {
+    icon = static_cast<HICON>(
+        ::LoadImageA(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_DEFAULTSIZE));
+  }
+  AfxTallyCreated(TalliedKind::IconOrCursor, icon);
   return icon;
+}
+
+void DestroyTrayIcon(HICON icon) {
+  if (icon != nullptr && ::DestroyIcon(icon)) AfxTallyDestroyed(TalliedKind::IconOrCursor);
 }
 
 // ---------------------------------------------------------------------------------------------
 // CTrayHookWnd
 
 CTrayHookWnd::~CTrayHookWnd() {
+  StopReAdding();
   StopAnimation();
 }
 
@@ -52,6 +70,7 @@ void CTrayHookWnd::StartAnimation(const HICON* icons, int count, UINT periodMs) 
   m_nFrames = count;
   if (const HWND window = GetHookedHwnd()) {
     m_nTimer = ::SetTimer(window, ANIMATION_TIMER_ID, periodMs, nullptr);
+    if (m_nTimer != 0) AfxTallyTimerSet(window, ANIMATION_TIMER_ID);
   }
 }
 
@@ -59,13 +78,35 @@ void CTrayHookWnd::StopAnimation() {
   if (m_nTimer != 0) {
     // After WM_NCDESTROY the hook has no window any more and the timer died with it.
     const HWND window = GetHookedHwnd();
-    if (window != nullptr && ::IsWindow(window)) ::KillTimer(window, m_nTimer);
+    if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nTimer)) {
+      AfxTallyTimerKilled(window, ANIMATION_TIMER_ID);
+    }
     m_nTimer = 0;
   }
   delete[] m_phFrames;
   m_phFrames = nullptr;
   m_nFrame = 0;
   m_nFrames = 0;
+}
+
+void CTrayHookWnd::StartReAdding() {
+  StopReAdding();
+  const HWND window = GetHookedHwnd();
+  if (window == nullptr || CTrayNotifyIcon::s_nReAddAttempts == 0) return;
+  m_nReAddsLeft = CTrayNotifyIcon::s_nReAddAttempts;
+  m_nReAddTimer = ::SetTimer(window, READD_TIMER_ID, CTrayNotifyIcon::s_nReAddPeriodMs, nullptr);
+  if (m_nReAddTimer != 0) AfxTallyTimerSet(window, READD_TIMER_ID);
+}
+
+void CTrayHookWnd::StopReAdding() {
+  if (m_nReAddTimer != 0) {
+    const HWND window = GetHookedHwnd();
+    if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nReAddTimer)) {
+      AfxTallyTimerKilled(window, READD_TIMER_ID);
+    }
+    m_nReAddTimer = 0;
+  }
+  m_nReAddsLeft = 0;
 }
 
 // Whatever is not taken here is passed on as the current-message record holds it.
@@ -75,22 +116,40 @@ LRESULT CTrayHookWnd::OnHookedMessage(UINT message, WPARAM wParam, LPARAM /*lPar
     OnAnimationTick();
     return 0;
   }
+  if (message == WM_TIMER && wParam == READD_TIMER_ID) {
+    OnReAddTick();
+    return 0;
+  }
   return CallNext();
 }
 
 void CTrayHookWnd::OnAnimationTick() {
   // A stray tick with no icon list has nothing to show.
   if (m_nFrames == 0 || m_pOwner == nullptr) return;
+  SOAK_NOTE(SOAK_ANIMATION_TICKS);
   m_nFrame = (m_nFrame + 1) % m_nFrames;
   // The record keeps the icon whatever the shell says, so a later add shows this frame.
   m_pOwner->m_trayData.hIcon = m_phFrames[m_nFrame];
   m_pOwner->Notify(NIM_MODIFY, NIF_ICON);
 }
 
+void CTrayHookWnd::OnReAddTick() {
+  // A tick already in the queue when the series ended has nothing left to do.
+  if (m_nReAddTimer == 0 || m_pOwner == nullptr) return;
+  --m_nReAddsLeft;
+  if (m_pOwner->AddAgain() || m_nReAddsLeft == 0) StopReAdding();
+}
+
 LRESULT CTrayHookWnd::OnTaskbarRestart() {
+  SOAK_NOTE(SOAK_TASKBAR_RESTARTS);
   if (m_pOwner != nullptr && !m_pOwner->m_bWithdrawn) {
+    // A new taskbar: whatever series of tries was running belongs to the old one.
+    StopReAdding();
     m_pOwner->Withdraw();
     m_pOwner->Restore();
+    // A shell that has just started may not take the icon yet; without another try the
+    // program would run on with no icon and no way to reach it.
+    if (!m_pOwner->m_bAdded) StartReAdding();
   }
   return 0;
 }
@@ -144,15 +203,26 @@ bool CTrayNotifyIcon::UpdateTip(const char* tip) {
   return Notify(NIM_MODIFY, NIF_TIP) != FALSE;
 }
 
+bool CTrayNotifyIcon::AddAgain() {
+  if (m_bAdded) return true;
+  if (!HasAsked()) return false;  // no menu, no hook: nothing the shell could call back
+  m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
+  if (m_bAdded) m_trayHook.StopReAdding();
+  return m_bAdded;
+}
+
+// The shell's answer to the delete does not matter (a shell that restarted has forgotten the
+// icon anyway); what counts is that the icon is not in the tray afterwards.
 void CTrayNotifyIcon::Withdraw() {
   if (m_bWithdrawn) return;
   Notify(NIM_DELETE, NIF_ICON);
   m_bWithdrawn = true;
+  m_bAdded = false;
 }
 
 void CTrayNotifyIcon::Restore() {
   if (!m_bWithdrawn) return;
-  Notify(NIM_ADD, NIF_ALL);
+  m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
   m_bWithdrawn = false;
 }
 
@@ -195,7 +265,7 @@ LRESULT CTrayNotifyIcon::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
 void CTrayNotifyIcon::SetTip(const char* tip) {
   size_t length = 0;
   if (tip != nullptr) {
-    while (length < TRAY_TIP_CAPACITY - 1 && tip[length] != '\0') ++length;
+    while (length < kTrayTooltipSize - 1 && tip[length] != '\0') ++length;
     std::memcpy(m_trayData.szTip, tip, length);
   }
   m_trayData.szTip[length] = '\0';
@@ -211,7 +281,13 @@ void CTrayNotifyIcon::RefreshTipFromClock() {
   double julianDay = 0.0;
   double decimalDay = 0.0;
   if (!JulianDayFromUtcTime(s_pfnClock(), &julianDay, &decimalDay)) return;
-  char tip[100];
+  char tip[kTrayTooltipSize];
   FormatTrayTooltip(julianDay, decimalDay, tip, sizeof(tip));
   UpdateTip(tip);
+  SOAK_NOTE(SOAK_TIP_REFRESHES);
+#ifdef VESPARO_SOAK_LEAK_PER_TIP
+  // The soak's own check that it notices a leak: one brush per refresh, made through the
+  // framework as the program makes its GDI objects, and never deleted.
+  new (std::nothrow) CBrush(RGB(0, 0, 0));
+#endif
 }

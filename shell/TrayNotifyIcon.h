@@ -9,6 +9,11 @@
 // the present Julian day and decimal day (UTC); a right-button release opens the popup menu
 // and a double-click sends the default item's command to the owner, synchronously.
 //
+// A shell that is still starting (at log-on, or just after its taskbar was re-created) may
+// refuse the add. After "TaskbarCreated" a refused add is tried again on a timer, about once
+// a second for a minute; IsAdded() tells at every moment whether the shell holds the icon, so
+// the tooltip is refreshed and the icon deleted at the end exactly when it is there.
+//
 // Every request to the shell goes through CTrayNotifyIcon::s_pfnShellNotify and the clock is
 // read through CTrayNotifyIcon::s_pfnClock; both start as the system's own and may be
 // replaced, e.g. to record requests or to fix the time.
@@ -17,8 +22,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstddef>
 #include <ctime>
 
+#include "astro/JulianDay.h"
 #include "framework/Menu.h"
 #include "framework/Object.h"
 #include "framework/Wnd.h"
@@ -26,31 +33,38 @@
 
 // Id of the animation timer, set on the hooked window.
 constexpr UINT_PTR ANIMATION_TIMER_ID = 101;
+// Id of the timer that adds the icon again after the shell refused it, on the hooked window.
+constexpr UINT_PTR READD_TIMER_ID = 102;
 
 // Number of the shell's "TaskbarCreated" broadcast, registered during static initialisation:
 // after HookChainLock (whose header comes first) and before the application object.
 inline const UINT g_nTaskbarCreatedMsg = ::RegisterWindowMessageA("TaskbarCreated");
 
 // The tray record is the shell's first version of NOTIFYICONDATAA, which every shell accepts;
-// its tooltip holds 63 characters and the terminating zero.
+// its tooltip holds kTrayTooltipSize bytes (63 characters and the terminating zero).
 constexpr DWORD TRAY_RECORD_SIZE = NOTIFYICONDATAA_V1_SIZE;
-constexpr size_t TRAY_TIP_CAPACITY = 64;
 #if defined(_WIN64)
 static_assert(NOTIFYICONDATAA_V1_SIZE == 104, "first-version tray record, 64-bit layout");
 #else
 static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "first-version tray record, 32-bit layout");
 #endif
+// The tooltip text ends the first-version record: the shell reads exactly kTrayTooltipSize bytes.
+static_assert(offsetof(NOTIFYICONDATAA, szTip) + kTrayTooltipSize == NOTIFYICONDATAA_V1_SIZE,
+              "the tooltip's capacity is what the first-version record holds");
 
 // Loads an icon resource of the program at 16 x 16, or failing that at the system's standard
-// icon size. Each call gives a handle of its own (not shared), or null.
+// icon size. Each call gives a handle of its own, never a shared one, or null: the caller owns
+// it and destroys it with DestroyTrayIcon.
 HICON LoadSmallIcon(UINT resourceId);
+// Destroys an icon that LoadSmallIcon gave; nothing for null.
+void DestroyTrayIcon(HICON icon);
 
 class CTrayNotifyIcon;
 
 class CTrayHookWnd : public CHookWnd {
  public:
   CTrayHookWnd() = default;
-  // Stops the animation; the hook itself leaves through its base class.
+  // Stops the animation and the re-adding; the hook itself leaves through its base class.
   ~CTrayHookWnd() override;
 
   // Hooks the top-level frame of the window (or the window itself when it has none) on behalf
@@ -63,11 +77,22 @@ class CTrayHookWnd : public CHookWnd {
   void StopAnimation();
   bool IsAnimating() const { return m_nFrames != 0; }
 
-  // Takes the animation timer and "TaskbarCreated"; everything else goes on down the chain.
+  // Tries the add again every CTrayNotifyIcon::s_nReAddPeriodMs, at most
+  // CTrayNotifyIcon::s_nReAddAttempts times, until the shell takes the icon; a running
+  // series starts over.
+  void StartReAdding();
+  void StopReAdding();
+  bool IsReAdding() const { return m_nReAddTimer != 0; }
+
+  // Takes the animation timer, the re-add timer and "TaskbarCreated"; everything else goes on
+  // down the chain.
   LRESULT OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Shows the next icon of the list.
   void OnAnimationTick();
-  // The shell has a new taskbar: deletes and adds the icon again. Returns 0.
+  // One more try at an add the shell refused; the series ends with success or its last try.
+  void OnReAddTick();
+  // The shell has a new taskbar: deletes and adds the icon again, and keeps trying when the
+  // new taskbar refuses it. Returns 0.
   LRESULT OnTaskbarRestart();
 
  private:
@@ -76,6 +101,8 @@ class CTrayHookWnd : public CHookWnd {
   int m_nFrames = 0;                    // number of icons; 0 when not animating
   UINT_PTR m_nTimer = 0;                // SetTimer's result; 0 when no timer runs
   int m_nFrame = 0;                     // index of the icon shown now
+  UINT_PTR m_nReAddTimer = 0;           // SetTimer's result for the re-add timer; 0 when off
+  UINT m_nReAddsLeft = 0;               // tries left in the running series
 };
 
 class CTrayNotifyIcon : public CObject {
@@ -89,6 +116,10 @@ class CTrayNotifyIcon : public CObject {
   static ShellNotifyProc s_pfnShellNotify;
   // The present instant, in seconds since 1970 UTC; time() unless replaced.
   static ClockProc s_pfnClock;
+  // How an add refused after "TaskbarCreated" is tried again: one try per period, at most this
+  // many tries (a second and a minute's worth unless replaced, e.g. by tests).
+  static UINT s_nReAddPeriodMs;
+  static UINT s_nReAddAttempts;
 
   CTrayNotifyIcon();
   // Deletes the icon from the tray if it was added, then frees the menu and the hook.
@@ -108,7 +139,11 @@ class CTrayNotifyIcon : public CObject {
   // Replaces the tooltip; longer texts are cut to what the record holds. False, with no
   // request, while the icon is not in the tray.
   bool UpdateTip(const char* tip);
-  // Takes the icon out of the tray / puts it back, for a re-created taskbar.
+  // Asks the shell once more to add the icon, with the record as it is now, when Create got as
+  // far as asking and the icon is not in the tray. True when the icon is in the tray after it.
+  bool AddAgain();
+  // Takes the icon out of the tray / puts it back, for a re-created taskbar. IsAdded() follows:
+  // false after Withdraw, the shell's answer after Restore.
   void Withdraw();
   void Restore();
   // Takes the icon out of the tray for good.
@@ -118,7 +153,13 @@ class CTrayNotifyIcon : public CObject {
   // message was about this icon, 0 (and does nothing) otherwise.
   virtual LRESULT OnTrayMessage(WPARAM wParam, LPARAM lParam);
 
+  // Whether the shell holds the icon now (its last add or re-add was taken and it was not
+  // deleted since).
   bool IsAdded() const { return m_bAdded; }
+  // Whether Create got as far as asking the shell for the icon (menu loaded, owner hooked).
+  bool HasAsked() const { return m_trayData.cbSize != 0; }
+  // Whether a refused re-add is being tried again on a timer.
+  bool IsReAdding() const { return m_trayHook.IsReAdding(); }
   bool IsWithdrawn() const { return m_bWithdrawn; }
   const NOTIFYICONDATAA& GetTrayData() const { return m_trayData; }
 

@@ -105,17 +105,29 @@ TEST(CalendarToJulianDay, RoundTripsThroughTheCalendarTextForEveryDay) {
     }
 }
 
-TEST(CalendarToJulianDay, IsDefinedForExtremeInputs) {
-    const int32_t extremes[] = {INT32_MIN, -1, 0, 1, 13, INT32_MAX};
-    for (int32_t day : extremes) {
-        for (int32_t month : extremes) {
-            for (int32_t year : extremes) {
-                double dd = 0;
-                const double jj = CalendarToJulianDay(day, month, year, INT32_MAX, INT32_MIN, INT32_MAX, &dd);
-                EXPECT_FALSE(std::isnan(jj));
-                EXPECT_FALSE(std::isnan(dd));
-            }
-        }
+// Whatever integers arrive run through the formulas: the year shift of January does not wrap
+// at the smallest year, integer terms beyond 32 bits saturate, a huge decimal day or month
+// can select the Gregorian term for any year, and the decimal day is summed from the seconds
+// up. Tolerance: exact.
+TEST(CalendarToJulianDay, RunsExtremeInputsThroughTheFormulas) {
+    struct Case {
+        int32_t day, month, year, hour, minute, second;
+        double julianDay;
+        double decimalDay;
+    } const cases[] = {
+        {1, 1, INT32_MIN, 0, 0, 0, -2145762224.5, 1.0},          // year INT32_MIN - 1, saturated
+        {1, 3, INT32_MAX, 0, 0, 0, 2133098639.5, 1.0},           // saturated, then Gregorian term
+        {INT32_MIN, 2, -1, 0, 0, 0, -2145762925.5, -2147483648.0},
+        {1, INT32_MIN, 2000, 0, 0, 0, -2145032152.5, 1.0},       // month term saturated low
+        {0, 0, 0, INT32_MAX, INT32_MIN, INT32_MAX, 89733058.83758101, 88012032.33758101},
+        {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX, 6516077842.837582, 2235495679.337581},
+        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, -6531724598.057037, -2238478296.557037},
+    };
+    for (const Case& c : cases) {
+        double dd = 0;
+        const double jj = CalendarToJulianDay(c.day, c.month, c.year, c.hour, c.minute, c.second, &dd);
+        EXPECT_EQ(jj, c.julianDay) << c.day << " " << c.month << " " << c.year << " " << c.hour;
+        EXPECT_EQ(dd, c.decimalDay) << c.day << " " << c.month << " " << c.year << " " << c.hour;
     }
 }
 

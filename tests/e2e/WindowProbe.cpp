@@ -24,10 +24,16 @@
 //   e2e_probe tooltips [--pid PID]           the texts of every tooltip tool (e.g. tray tips)
 //   e2e_probe clipboard                      clipboard=<hex of CF_TEXT>, clipboard=none or =busy
 //   e2e_probe hold-clipboard MS              keeps the clipboard open for MS ms ("held" first)
+//   e2e_probe taskbar-created                broadcasts the shell's "TaskbarCreated" to every
+//                                            top-level window, as a shell that restarted does
+//   e2e_probe counts PID                     what the system reports of process PID (working set,
+//                                            private bytes, GDI/USER objects, handles, windows)
+//                                            and, from a soak build, the program's own counts
 // FILTER: --class NAME, --title TEXT, --title-prefix TEXT, --pid PID, --visible, --hidden.
 // Exit code: 0 when the query found what it was asked for, 1 when not, 2 on bad usage.
 #include <windows.h>
 #include <commctrl.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <fcntl.h>
@@ -456,10 +462,79 @@ int HoldClipboard(DWORD ms)
     return 0;
 }
 
+// As a shell that has created its taskbar anew: every top-level window gets the registered
+// message, without the probe waiting for any of them.
+int BroadcastTaskbarCreated()
+{
+    const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    return message != 0 && SendNotifyMessageA(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
+}
+
+// Every window of the process, top-level and child.
+int CountWindowsOf(DWORD pid)
+{
+    WindowFilter filter;
+    filter.pid = pid;
+    int count = 0;
+    for (HWND hwnd : Matching(filter)) {
+        std::vector<HWND> children;
+        EnumChildWindows(hwnd, CollectWindow, reinterpret_cast<LPARAM>(&children));
+        count += 1 + static_cast<int>(children.size());
+    }
+    return count;
+}
+
+// One line of key=value words: what the system says of the process, then, when the process is a
+// soak build of the program, what it says of itself through its hidden frame (soak=0 otherwise).
+// GetGuiResources and GetProcessHandleCount are printed as the system answers them; Wine
+// answers 0 to both whatever the process holds.
+int PrintCounts(DWORD pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process) return 1;
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    DWORD handles = 0;
+    GetProcessHandleCount(process, &handles);
+    std::printf("working_set_kb=%llu pagefile_kb=%llu private_kb=%llu system_gdi=%lu system_user=%lu "
+                "system_handles=%lu windows=%d",
+                static_cast<unsigned long long>(memory.WorkingSetSize / 1024),
+                static_cast<unsigned long long>(memory.PagefileUsage / 1024),
+                static_cast<unsigned long long>(memory.PrivateUsage / 1024),
+                static_cast<unsigned long>(GetGuiResources(process, GR_GDIOBJECTS)),
+                static_cast<unsigned long>(GetGuiResources(process, GR_USEROBJECTS)),
+                static_cast<unsigned long>(handles), CountWindowsOf(pid));
+    CloseHandle(process);
+
+    // The questions of the soak build's "VesparoSoakCounts" (shell/SoakCounts.h), in order.
+    static const char* const kAnswers[] = {"gdi", "dc", "icons", "timers", "tips", "ticks", "restarts"};
+    WindowFilter filter;
+    filter.pid = pid;
+    filter.title = "Vezuroru";
+    std::vector<HWND> frames = Matching(filter);
+    const UINT question = RegisterWindowMessageA("VesparoSoakCounts");
+    DWORD_PTR answer = 0;
+    bool soak = !frames.empty() &&
+                SendMessageTimeoutA(frames.front(), question, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) && answer == 1;
+    std::printf(" soak=%d", soak ? 1 : 0);
+    for (WPARAM i = 0; soak && i < sizeof kAnswers / sizeof kAnswers[0]; ++i) {
+        answer = 0;
+        if (!SendMessageTimeoutA(frames.front(), question, i + 1, 0, SMTO_ABORTIFHUNG, 5000, &answer)) {
+            std::printf(" %s=?", kAnswers[i]);
+            continue;
+        }
+        std::printf(" %s=%ld", kAnswers[i], static_cast<long>(static_cast<LRESULT>(answer)));
+    }
+    std::printf("\n");
+    return 0;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: e2e_probe processes|windows|wait|wait-gone|children|text|focus|menu|"
-                         "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard|close|acp ...\n");
+                         "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard|close|acp|"
+                         "taskbar-created|counts ...\n");
     return 2;
 }
 
@@ -504,6 +579,8 @@ int main(int argc, char** argv)
         result = 0;
     }
     else if (command == "hold-clipboard" && argc == 3) result = HoldClipboard(std::strtoul(argv[2], nullptr, 0));
+    else if (command == "taskbar-created") result = BroadcastTaskbarCreated();
+    else if (command == "counts" && argc == 3) result = PrintCounts(std::strtoul(argv[2], nullptr, 0));
     else return Usage();
     std::fflush(stdout);
     return result;

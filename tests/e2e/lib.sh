@@ -181,11 +181,38 @@ wait_icon_gone() {  # wait_icon_gone ICON SECONDS
   done
 }
 
-# icon_center ICON: "X Y", the middle of the icon on the screen.
+# restart_tray_host: the tray host ends, as when the user's shell crashes, and a new one starts in
+# its place (run.sh stops whichever runs at the end: its pid is in $RUN_DIR/trayer.pid). Without
+# a host Wine shows the icons in a window of its own, and docks them again in the new host.
+restart_tray_host() {
+  local old; old=$(cat "$RUN_DIR/trayer.pid") || fail "no tray host to restart"
+  kill "$old" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$old" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$old" 2>/dev/null && fail "the tray host $old did not end"
+  trayer --edge bottom --align right --widthtype request --height 24 \
+    --SetDockType false --SetPartialStrut false >>"$RUN_DIR/trayer.log" 2>&1 &
+  echo $! >"$RUN_DIR/trayer.pid"
+  timeout 10 xdotool search --sync --onlyvisible --class trayer >/dev/null 2>&1 \
+    || fail "the new tray host did not start"
+  sleep 0.5   # it claims the tray selection just after its window shows
+  log "tray host restarted: $old -> $!"
+}
+
+# icon_center ICON: "X Y", the middle of the icon on the screen. The tool's KEY=value lines are
+# read as data (never run), and only whole numbers are taken; false when it gave none.
 icon_center() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
+  local key value x= y= width= height=
+  while IFS='=' read -r key value; do
+    [[ $value =~ ^-?[0-9]+$ ]] || continue
+    case $key in
+      X) x=$value ;;
+      Y) y=$value ;;
+      WIDTH) width=$value ;;
+      HEIGHT) height=$value ;;
+    esac
+  done < <(xdotool getwindowgeometry --shell "$1" 2>/dev/null)
+  [[ -n $x && -n $y && -n $width && -n $height ]] || return 1
+  echo "$((x + width / 2)) $((y + height / 2))"
 }
 
 # The mouse helpers note when they acted (LAST_MOUSE_EVENT, seconds since 1970, UT).

@@ -49,11 +49,18 @@ fi
 [[ ${E2E_ORDER:-} == random ]] && mapfile -t chosen < <(printf '%s\n' "${chosen[@]}" | shuf)
 
 # One tray host for the run. Each scenario finds its own icons (those that appear when it starts
-# the program), so icons of other scenarios do not disturb it.
+# the program), so icons of other scenarios do not disturb it. A scenario may restart the tray
+# host (restart_tray_host in lib.sh); the pid of the one running is kept in $run_dir/trayer.pid.
 trayer --edge bottom --align right --widthtype request --height 24 \
   --SetDockType false --SetPartialStrut false >"$run_dir/trayer.log" 2>&1 &
-trayer_pid=$!
-stop_trayer() { kill "$trayer_pid" 2>/dev/null; wait "$trayer_pid" 2>/dev/null; }
+echo $! >"$run_dir/trayer.pid"
+stop_trayer() {
+  local pid; pid=$(cat "$run_dir/trayer.pid" 2>/dev/null) || return 0
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  # One that a scenario started is not this shell's child: wait for it to go all the same.
+  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+}
 trap stop_trayer EXIT
 if ! timeout 10 xdotool search --sync --onlyvisible --class trayer >/dev/null 2>&1; then
   echo "FAIL: the tray host did not start"

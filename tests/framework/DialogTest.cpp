@@ -331,9 +331,11 @@ TEST(Dialog, RunsFromInsideASentMessageAndLeavesAHiddenOwnerAlone) {
 
 TEST(Dialog, WithoutParentTheActiveWindowOwnsIt) {
     CProbeDialog first;
-    HWND ownerOfSecond = reinterpret_cast<HWND>(1);
+    HWND firstWindow = nullptr;
+    HWND ownerOfSecond = nullptr;
     first.onStep = [&](CProbeDialog& d) {
         if (::GetActiveWindow() != d.m_hWnd) return;  // wait until the first dialog is active
+        firstWindow = d.m_hWnd;
         CProbeDialog second(nullptr, IDD_SECOND);
         second.onInit = [&](CProbeDialog& s) {
             ownerOfSecond = ::GetWindow(s.m_hWnd, GW_OWNER);
@@ -343,9 +345,9 @@ TEST(Dialog, WithoutParentTheActiveWindowOwnsIt) {
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(first.DoModal(), IDOK);
-    // (The first dialog's handle is gone now; compare with what the second one recorded.)
-    EXPECT_NE(ownerOfSecond, reinterpret_cast<HWND>(1));
-    EXPECT_NE(ownerOfSecond, nullptr);
+    // (Both handles were noted while the windows existed.)
+    ASSERT_NE(firstWindow, nullptr) << "the first dialog never became active";
+    EXPECT_EQ(ownerOfSecond, firstWindow);
 }
 
 TEST(Dialog, QuitMessageEndsTheLoopAndIsPostedAgain) {
@@ -375,8 +377,8 @@ TEST(ToolTipCtrl, HoldsOneToolWhoseTextCanChange) {
         tip.UpdateTipText("mailto:", &d.m_label, 1);
         tip.GetText(text, &d.m_label, 1);
         EXPECT_STREQ(text, "mailto:");
-        MSG move{d.m_label.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1), 0, {0, 0}};
-        tip.RelayEvent(&move);  // must simply be accepted
+        // (Relaying the pointer's moves, which makes the tip appear, is tested through the
+        // hyperlink label, the one control that relays them.)
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(dlg.DoModal(), IDOK);

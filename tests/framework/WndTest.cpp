@@ -7,6 +7,7 @@
 #include "Button.h"
 #include "FrameWnd.h"
 #include "Menu.h"
+#include "ObjectTally.h"
 #include "Static.h"
 #include "TestPump.h"
 #include "TestResources.h"
@@ -111,6 +112,28 @@ TEST(MessageMap, MostDerivedRowWinsAndBaseRowsStillServe) {
     frame->DestroyWindow();
     EXPECT_TRUE(deleted) << "a destroyed frame deletes its object";
     EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
+}
+
+// The program's timers are counted as they run: one per window and id however often it is set,
+// until it is killed or its window goes.
+TEST(TimerTally, CountsRunningTimersUntilKilledOrTheirWindowIsGone) {
+    const long before = AfxTallyLiveTimers();
+    CProbeFrame* first = MakeFrame<CProbeFrame>(nullptr, "Minuteries 1");
+    CProbeFrame* second = MakeFrame<CProbeFrame>(nullptr, "Minuteries 2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->SetTimer(7, 60000), 0u);
+    ASSERT_NE(first->SetTimer(7, 50000), 0u);  // the same timer, set again
+    ASSERT_NE(first->SetTimer(8, 60000), 0u);
+    ASSERT_NE(second->SetTimer(7, 60000), 0u);  // the same id on another window
+    EXPECT_EQ(AfxTallyLiveTimers(), before + 3);
+    EXPECT_TRUE(first->KillTimer(7));
+    EXPECT_FALSE(first->KillTimer(7)) << "killed twice";
+    EXPECT_EQ(AfxTallyLiveTimers(), before + 2);
+    second->DestroyWindow();  // its timer ends with it, never killed
+    EXPECT_EQ(AfxTallyLiveTimers(), before + 1);
+    first->DestroyWindow();
+    EXPECT_EQ(AfxTallyLiveTimers(), before);
 }
 
 TEST(CurrentMessage, NestedSendLeavesOuterRecordIntact) {

@@ -182,6 +182,31 @@ TEST_F(HookChainTest, OlderHookLeavingUnderTheHeadLeavesPropertyAndProcedure) {
   EXPECT_EQ(::GetPropA(m_hwnd, "HookWnd_P"), nullptr);
 }
 
+// Someone else subclassing the window after the chain: their procedure is now the window's and
+// hands on to HookChainProc. Putting the saved procedure back would cut them off, so the last
+// hook leaves the procedure alone and only removes the property.
+WNDPROC g_behindLaterProc = nullptr;
+LRESULT CALLBACK LaterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == MSG_OUTER) g_calls.push_back({"later", message, wParam, lParam});
+  return ::CallWindowProcA(g_behindLaterProc, window, message, wParam, lParam);
+}
+
+TEST_F(HookChainTest, LastHookLeavesAProcedurePutInFrontOfTheChainInPlace) {
+  RecordingHook hook("A");
+  hook.Install(&m_wnd);
+  g_behindLaterProc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterProc)));
+  ASSERT_EQ(g_behindLaterProc, ChainProc());
+
+  hook.Uninstall();
+  EXPECT_EQ(CurrentProc(), &LaterProc) << "the later procedure was cut off";
+  EXPECT_EQ(::GetPropA(m_hwnd, "HookWnd_P"), nullptr);
+  EXPECT_FALSE(hook.IsInstalled());
+  g_calls.clear();
+  ::SendMessageA(m_hwnd, MSG_OUTER, 1, 2);
+  EXPECT_EQ(g_calls, (std::vector<Call>{{"later", MSG_OUTER, 1, 2}}));
+}
+
 TEST_F(HookChainTest, NcDestroyDetachesEveryHookBeforeTheOwnProcedureSeesIt) {
   RecordingHook a("A"), b("B");
   a.Install(&m_wnd);

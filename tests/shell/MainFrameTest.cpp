@@ -1,11 +1,13 @@
-// The hidden frame with a recording shell: it creates the tray icon while it is being created,
-// hands the callback message to it, removes the icon when destroyed, and refuses its creation
-// after one message box when the shell refuses the icon.
+// The hidden frame with a recording shell: it creates the tray icon while it is being created
+// (trying again for a while when the shell refuses it, as at log-on), hands the callback
+// message to it, removes the icon when destroyed, and refuses its creation after one message
+// box when the shell never takes the icon.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "res/resource.h"
 #include "shell/MainFrame.h"
@@ -66,7 +68,34 @@ TEST(MainFrameTest, LivesHiddenWithItsTrayIconAndRemovesItWhenDestroyed) {
   EXPECT_EQ(requests[0].uFlags, 0u);
 }
 
-TEST(MainFrameTest, RefusedIconShowsOneErrorBoxAndRefusesCreation) {
+TEST(MainFrameTest, StartupAddRefusedTwiceThenTakenShowsNoBox) {
+  QuickStartupTries quick(10);
+  ShellRecorder shell;
+  shell.s_addsToRefuse = 2;
+  MessageBoxCloser closer;
+
+  CMainFrame* frame = new CMainFrame;
+  ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+  const HWND hwnd = frame->GetSafeHwnd();
+  EXPECT_TRUE(MessageBoxCloser::Seen().empty());
+  const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
+  ASSERT_EQ(adds.size(), 3u) << "two refused adds, then the one taken";
+  for (const ShellRequest& add : adds) {
+    EXPECT_EQ(add.uFlags, 7u);
+    EXPECT_EQ(add.tip, "Vesparo!");
+    EXPECT_EQ(add.hWnd, hwnd);
+  }
+  EXPECT_EQ(ShellRecorder::s_requests.size(), 3u) << "nothing but adds";
+  EXPECT_TRUE(frame->GetTrayIcon().IsAdded());
+
+  ShellRecorder::s_requests.clear();
+  ::DestroyWindow(hwnd);
+  ASSERT_EQ(ShellRecorder::s_requests.size(), 1u);
+  EXPECT_EQ(ShellRecorder::s_requests[0].operation, static_cast<DWORD>(NIM_DELETE));
+}
+
+TEST(MainFrameTest, IconNeverTakenShowsOneErrorBoxAfterTheTriesAndRefusesCreation) {
+  QuickStartupTries quick(4);
   ShellRecorder shell;
   shell.s_answer = FALSE;
   MessageBoxCloser closer;
@@ -75,6 +104,7 @@ TEST(MainFrameTest, RefusedIconShowsOneErrorBoxAndRefusesCreation) {
   EXPECT_FALSE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
   // (the framework has deleted the frame object)
 
+  EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 4u) << "the add, then four more tries";
   ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
   EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");
   EXPECT_EQ(MessageBoxCloser::Seen()[0].icon, ::LoadIconA(nullptr, IDI_ERROR));

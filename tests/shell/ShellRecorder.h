@@ -1,6 +1,8 @@
 // Test doubles for the tray icon's two seams: a shell that records every request and answers
 // as told, and a clock that gives a fixed instant. Install() puts both in place and Restore()
-// (or the destructor) puts the system's own back.
+// (or the destructor) puts the system's own back. QuickReAdds makes the tries after a refused
+// re-add come fast, and QuickStartupTries those of the frame's first add, for the time of a
+// test.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/MainFrame.h"
 #include "shell/TrayNotifyIcon.h"
 
 struct ShellRequest {
@@ -34,6 +37,7 @@ class ShellRecorder {
   void Install() {
     s_requests.clear();
     s_answer = TRUE;
+    s_addsToRefuse = 0;
     s_now = 0;
     m_savedShell = CTrayNotifyIcon::s_pfnShellNotify;
     m_savedClock = CTrayNotifyIcon::s_pfnClock;
@@ -47,6 +51,7 @@ class ShellRecorder {
 
   static std::vector<ShellRequest> s_requests;
   static BOOL s_answer;  // what every request returns
+  static int s_addsToRefuse;  // the next this many NIM_ADD requests are refused, then s_answer
   static time_t s_now;   // what the clock says
 
  private:
@@ -61,6 +66,10 @@ class ShellRecorder {
       r.tip.push_back(data->szTip[i]);
     }
     s_requests.push_back(r);
+    if (operation == NIM_ADD && s_addsToRefuse > 0) {
+      --s_addsToRefuse;
+      return FALSE;
+    }
     return s_answer;
   }
   static time_t Now() { return s_now; }
@@ -71,4 +80,56 @@ class ShellRecorder {
 
 inline std::vector<ShellRequest> ShellRecorder::s_requests;
 inline BOOL ShellRecorder::s_answer = TRUE;
+inline int ShellRecorder::s_addsToRefuse = 0;
 inline time_t ShellRecorder::s_now = 0;
+
+// The requests of one operation, in order.
+inline std::vector<ShellRequest> RequestsOf(DWORD operation) {
+  std::vector<ShellRequest> found;
+  for (const ShellRequest& r : ShellRecorder::s_requests) {
+    if (r.operation == operation) found.push_back(r);
+  }
+  return found;
+}
+
+// For the life of the object: a refused re-add is tried every periodMs, at most `attempts` times.
+class QuickReAdds {
+ public:
+  QuickReAdds(UINT periodMs, UINT attempts)
+      : m_savedPeriod(CTrayNotifyIcon::s_nReAddPeriodMs),
+        m_savedAttempts(CTrayNotifyIcon::s_nReAddAttempts) {
+    CTrayNotifyIcon::s_nReAddPeriodMs = periodMs;
+    CTrayNotifyIcon::s_nReAddAttempts = attempts;
+  }
+  ~QuickReAdds() {
+    CTrayNotifyIcon::s_nReAddPeriodMs = m_savedPeriod;
+    CTrayNotifyIcon::s_nReAddAttempts = m_savedAttempts;
+  }
+  QuickReAdds(const QuickReAdds&) = delete;
+  QuickReAdds& operator=(const QuickReAdds&) = delete;
+
+ private:
+  UINT m_savedPeriod;
+  UINT m_savedAttempts;
+};
+
+// For the life of the object: the start-up tries of the add come every few milliseconds.
+class QuickStartupTries {
+ public:
+  explicit QuickStartupTries(UINT attempts)
+      : m_savedAttempts(CMainFrame::s_nStartupAddAttempts),
+        m_savedDelay(CMainFrame::s_nStartupAddDelayMs) {
+    CMainFrame::s_nStartupAddAttempts = attempts;
+    CMainFrame::s_nStartupAddDelayMs = 10;
+  }
+  ~QuickStartupTries() {
+    CMainFrame::s_nStartupAddAttempts = m_savedAttempts;
+    CMainFrame::s_nStartupAddDelayMs = m_savedDelay;
+  }
+  QuickStartupTries(const QuickStartupTries&) = delete;
+  QuickStartupTries& operator=(const QuickStartupTries&) = delete;
+
+ private:
+  UINT m_savedAttempts;
+  UINT m_savedDelay;
+};

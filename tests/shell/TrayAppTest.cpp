@@ -1,7 +1,7 @@
 // The application object with the program's own static objects, started in-process as the
 // framework's WinMain would (with a recording shell): the title, the hidden frame in the tray,
-// "Quitter" ending the message loop with code 0, the refused icon ending the start-up, and the
-// About command opening one box at a time.
+// "Quitter" ending the message loop with code 0, an icon the shell never takes ending the
+// program through WinMain with code 1, and the About command opening one box at a time.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -56,15 +56,17 @@ TEST(TrayAppTest, StartsHiddenInTheTrayAndQuitterEndsWithCodeZero) {
   EXPECT_EQ(ShellRecorder::s_requests.back().uFlags, 0u);
 }
 
-TEST(TrayAppTest, RefusedIconShowsOneBoxCaptionedWithTheTitleAndEndsStartUp) {
+TEST(TrayAppTest, IconNeverTakenShowsOneBoxCaptionedWithTheTitleAndEndsWithCodeOne) {
+  QuickStartupTries quick(3);
   ShellRecorder shell;
   shell.s_answer = FALSE;
-  CWinApp* app = StartedApp();
-  ASSERT_NE(app, nullptr);
+  ASSERT_NE(AfxGetApp(), nullptr);
 
   MessageBoxCloser closer;
-  EXPECT_FALSE(app->InitInstance());
-  EXPECT_EQ(app->m_pMainWnd, nullptr);
+  static char noArguments[] = "";
+  EXPECT_EQ(WinMain(::GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWNORMAL), 1);
+  EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
+  EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 3u);
   ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
   EXPECT_EQ(MessageBoxCloser::Seen()[0].caption, "Vivariz");
   EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");

@@ -1,6 +1,7 @@
 // The tray icon against a recording shell and a fixed clock, owned by a real frame window:
 // the requests it makes (operation, flags, tip, icon, id, callback), the callback message,
-// the popup menu, the animation and the taskbar's re-creation. One test uses Wine's own shell.
+// the popup menu, the animation, the taskbar's re-creation and the tries after a refused
+// re-add. One test uses Wine's own shell.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "framework/FrameWnd.h"
+#include "framework/ObjectTally.h"
 #include "res/resource.h"
 #include "shell/HookWnd.h"
 #include "shell/TrayNotifyIcon.h"
@@ -75,7 +77,7 @@ class TrayIconTest : public ::testing::Test {
   void TearDown() override {
     m_tray.reset();
     if (m_owner.GetSafeHwnd() != nullptr) m_owner.DestroyWindow();
-    for (HICON icon : m_icons) ::DestroyIcon(icon);
+    for (HICON icon : m_icons) DestroyTrayIcon(icon);
     DrainQueue();
   }
 
@@ -305,13 +307,93 @@ TEST_F(TrayIconTest, TaskbarCreatedDeletesAndAddsTheCurrentIconOnce) {
   EXPECT_EQ(Requests()[1].uID, static_cast<UINT>(IDR_TRAY_MENU));
   EXPECT_TRUE(m_owner.Seen(g_nTaskbarCreatedMsg).empty());
   EXPECT_FALSE(m_tray->IsWithdrawn());
+  EXPECT_TRUE(m_tray->IsAdded());
+  EXPECT_FALSE(m_tray->IsReAdding()) << "the new taskbar took the icon at once";
 
-  // While withdrawn, the broadcast does nothing.
+  // While withdrawn, the broadcast does nothing, and the icon is known to be out of the tray:
+  // no tooltip request, no delete at the end.
   m_tray->Withdraw();
+  EXPECT_FALSE(m_tray->IsAdded());
   Requests().clear();
   ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
-  EXPECT_TRUE(Requests().empty());
+  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
   EXPECT_TRUE(m_tray->IsWithdrawn());
+  m_tray.reset();
+  EXPECT_TRUE(Requests().empty());
+}
+
+// The shell restarted but its new taskbar does not take the icon at first: the add is tried
+// again on a timer until it is taken; meanwhile the icon is known to be out of the tray.
+TEST_F(TrayIconTest, ReAddRefusedOnceIsTriedAgainUntilTheIconIsBack) {
+  QuickReAdds quick(20, 60);
+  ASSERT_TRUE(CreateAnimated());
+  const long timers = AfxTallyLiveTimers();  // the animation's
+  m_shell.s_addsToRefuse = 1;
+  Requests().clear();
+
+  EXPECT_EQ(::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0), 0);
+  ASSERT_EQ(Requests().size(), 2u);
+  EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
+  EXPECT_FALSE(m_tray->IsAdded());
+  EXPECT_TRUE(m_tray->IsReAdding());
+  EXPECT_EQ(AfxTallyLiveTimers(), timers + 1);
+  EXPECT_FALSE(m_tray->UpdateTip("JJ")) << "no tooltip for an icon the shell does not hold";
+
+  m_shell.s_now = JAN_1_2000_MIDNIGHT;
+  ASSERT_TRUE(PumpUntil([&] { return m_tray->IsAdded(); }, 3000)) << "the icon never came back";
+  const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
+  ASSERT_EQ(adds.size(), 2u) << "one refused add, then the one taken";
+  EXPECT_EQ(adds[1].uFlags, 7u);
+  EXPECT_EQ(adds[1].tip, "Vesparo!");
+  EXPECT_EQ(adds[1].uCallbackMessage, CALLBACK_MESSAGE);
+  EXPECT_FALSE(m_tray->IsReAdding());
+  EXPECT_EQ(AfxTallyLiveTimers(), timers);
+  EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
+  for (const OwnerMessage& m : m_owner.Seen(WM_TIMER)) {
+    EXPECT_NE(m.wParam, READD_TIMER_ID) << "the re-add tick reached the owner";
+  }
+
+  // The icon is back: the tooltip follows the clock again, and the icon leaves at the end.
+  Requests().clear();
+  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+  ASSERT_EQ(Requests().size(), 1u);
+  EXPECT_EQ(Requests()[0].tip, "JJ=2451544.50000 JD=1.00000");
+  Requests().clear();
+  m_tray.reset();
+  ASSERT_EQ(Requests().size(), 1u);
+  EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+}
+
+// A taskbar that keeps refusing: the tries stop after the series, the program asks nothing
+// more of the shell, and the next "TaskbarCreated" tries again.
+TEST_F(TrayIconTest, ReAddRefusedLongerThanTheSeriesStopsUntilTheNextTaskbar) {
+  QuickReAdds quick(20, 3);
+  ASSERT_TRUE(CreateAnimated());
+  const long timers = AfxTallyLiveTimers();  // the animation's
+  m_shell.s_addsToRefuse = 1000;
+  Requests().clear();
+
+  ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !m_tray->IsReAdding(); }, 3000)) << "the tries never stopped";
+  EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 3u) << "the re-add, then three more tries";
+  EXPECT_EQ(AfxTallyLiveTimers(), timers);
+  EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
+  const size_t asked = RequestsOf(NIM_ADD).size();
+  PumpUntil([] { return false; }, 150);
+  EXPECT_EQ(RequestsOf(NIM_ADD).size(), asked) << "tries went on after the series";
+  EXPECT_FALSE(m_tray->IsAdded());
+  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+  EXPECT_TRUE(RequestsOf(NIM_MODIFY).empty()) << "a tooltip for an icon not in the tray";
+
+  // The shell restarts once more and now takes the icon.
+  m_shell.s_addsToRefuse = 0;
+  Requests().clear();
+  ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
+  ASSERT_EQ(Requests().size(), 2u);
+  EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+  EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
+  EXPECT_TRUE(m_tray->IsAdded());
+  EXPECT_FALSE(m_tray->IsReAdding());
 }
 
 TEST_F(TrayIconTest, RefusedAddLeavesHookAndAnimationButNoTipUpdatesOrDelete) {
@@ -320,6 +402,7 @@ TEST_F(TrayIconTest, RefusedAddLeavesHookAndAnimationButNoTipUpdatesOrDelete) {
   EXPECT_FALSE(m_tray->IsAdded());
   ASSERT_EQ(Requests().size(), 1u);
   EXPECT_NE(CHookWnd::FirstHookOf(Owner()), nullptr);
+  EXPECT_FALSE(m_tray->IsReAdding()) << "the first add is the caller's to try again";
 
   // The animation runs regardless; its ticks still ask the shell.
   Requests().clear();
@@ -382,12 +465,16 @@ TEST_F(TrayIconTest, TooLongTipsAreCutToWhatTheRecordHolds) {
   EXPECT_EQ(Requests()[2].tip, std::string(63, 'z'));
 }
 
-TEST(LoadSmallIconTest, GivesSeparateSixteenPixelHandles) {
+// Each handle has one owner, the caller: it is the caller's own (not the shared handle a second
+// load would give again), it is counted, and destroying it really destroys it.
+TEST(LoadSmallIconTest, GivesSeparateSixteenPixelHandlesTheCallerDestroys) {
+  const long iconsBefore = AfxTallyLive(TalliedKind::IconOrCursor);
   HICON first = LoadSmallIcon(IDI_TRAY_ICON);
   HICON second = LoadSmallIcon(IDI_TRAY_ICON);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
+  EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore + 2);
   ICONINFO info = {};
   ASSERT_TRUE(::GetIconInfo(first, &info));
   BITMAP mask = {};
@@ -395,9 +482,16 @@ TEST(LoadSmallIconTest, GivesSeparateSixteenPixelHandles) {
   EXPECT_EQ(mask.bmWidth, 16);
   if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
   ::DeleteObject(info.hbmMask);
-  ::DestroyIcon(first);
-  ::DestroyIcon(second);
+
+  DestroyTrayIcon(first);
+  DestroyTrayIcon(second);
+  EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore);
+  // A destroyed handle is gone: it can be neither read nor destroyed a second time.
+  EXPECT_FALSE(::GetIconInfo(first, &info));
+  EXPECT_FALSE(::DestroyIcon(second));
+
   EXPECT_EQ(LoadSmallIcon(4242), nullptr);
+  EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore);
 }
 
 // Wine's own shell (its system tray window, with no tray host running) takes the icon.
@@ -413,7 +507,7 @@ TEST(TrayIconRealShellTest, AddUpdateAndDelete) {
     EXPECT_EQ(std::strncmp(tray.GetTrayData().szTip, "JJ=", 3), 0);
   }
   owner.DestroyWindow();
-  ::DestroyIcon(icon);
+  DestroyTrayIcon(icon);
 }
 
 }  // namespace

@@ -169,3 +169,22 @@ scenario_second_instance() {
   expect_julian_tooltip "$first_icon"
   quit_through_menu "$first_icon" "$first_winpid" "$first_pid"
 }
+
+# The shell restarts while the program runs: the tray host goes and a new one comes, then the new
+# shell broadcasts "TaskbarCreated". The program puts its icon back once, the tooltip still
+# follows the clock, and "Quitter" still ends it cleanly.
+scenario_taskbar_restart() {
+  start_program
+  restart_tray_host
+  local before; before=$(tray_icons)
+  probe taskbar-created || fail "could not broadcast TaskbarCreated"
+  PROGRAM_ICON=$(wait_new_icon "$before" 10) || fail "no icon docked again after TaskbarCreated"
+  sleep 1   # a second icon, had the program added two, would be there by now
+  expect_eq "icons in the tray after the restart" 1 "$(tray_icons | wc -l)"
+  xwininfo -id "$PROGRAM_ICON" -children 2>/dev/null | grep -q '^ *Parent window id:.*(the root window)' \
+    && fail "the icon is not docked in the new tray host"
+  log "icon docked again: $(screenshot_icon taskbar-restart "$PROGRAM_ICON")"
+  hover_icon "$PROGRAM_ICON"
+  expect_julian_tooltip "$PROGRAM_ICON"
+  quit_through_menu "$PROGRAM_ICON" "$PROGRAM_WINPID" "$PROGRAM_PID"
+}

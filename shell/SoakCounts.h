@@ -1,0 +1,39 @@
+// Soak builds only (compiled with VESPARO_SOAK_COUNTS; the program as shipped carries none of
+// this): the hidden frame answers the registered message "VesparoSoakCounts" with the program's
+// own counts, so that bench/soak.sh can watch them from outside while it drives the program for
+// hours. Wine answers 0 to GetGuiResources and GetProcessHandleCount, so the program counts
+// what it creates and destroys itself (framework/ObjectTally.h) and how many events it handled.
+//
+// The question is wParam, the answer the message's result:
+//   SOAK_PROTOCOL      1 (a program without the counts gives 0, the default handling)
+//   SOAK_GDI_OBJECTS, SOAK_DEVICE_CONTEXTS, SOAK_ICONS_AND_CURSORS, SOAK_TIMERS: live counts
+//   SOAK_TIP_REFRESHES, SOAK_ANIMATION_TICKS, SOAK_TASKBAR_RESTARTS: events handled so far
+#pragma once
+
+#include <windows.h>
+
+class CWnd;
+
+constexpr char SOAK_COUNTS_MESSAGE[] = "VesparoSoakCounts";
+
+enum SoakQuestion : WPARAM {
+  SOAK_PROTOCOL = 0,
+  SOAK_GDI_OBJECTS,
+  SOAK_DEVICE_CONTEXTS,
+  SOAK_ICONS_AND_CURSORS,
+  SOAK_TIMERS,
+  SOAK_TIP_REFRESHES,
+  SOAK_ANIMATION_TICKS,
+  SOAK_TASKBAR_RESTARTS,
+  SOAK_QUESTION_COUNT
+};
+
+#ifdef VESPARO_SOAK_COUNTS
+// Hooks the frame so that it answers SOAK_COUNTS_MESSAGE; the hook leaves with the window.
+void InstallSoakCounts(CWnd* frame);
+// Counts one event of the kind (SOAK_TIP_REFRESHES and the following ones).
+void NoteSoakEvent(SoakQuestion event);
+#define SOAK_NOTE(event) NoteSoakEvent(event)
+#else
+#define SOAK_NOTE(event) ((void)0)
+#endif
