@@ -70,10 +70,11 @@ product_code=$(python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.
 (cd "$stage/msi" && wixl --arch x64 -D Version="$version" -D ProductCode="$product_code" \
   -D ExeFile=Vesparo.exe -o "$stage/msi/Vesparo.msi" "$root/packaging/Vesparo.wxs")
 # What wixl cannot say (see packaging/Vesparo.wxs):
-#  - the summary's languages: French, as the product's;
+#  - the summary's languages: French, as the product's; and its author in code page 1252, the
+#    summary's own (wixl writes it in UTF-8);
 #  - the Startup feature's condition on DEMARRAGE and on what the installed version had;
 #  - no migration of feature states by Windows Installer (the registry remembers the choice).
-msibuild "$stage/msi/Vesparo.msi" -s "Vesparo! $version" "L'équipe Vesparo!" "x64;1036"
+msibuild "$stage/msi/Vesparo.msi" -s "Vesparo! $version" "$(iconv -f UTF-8 -t CP1252 <<<"L'équipe Vesparo!")" "x64;1036"
 printf '%s\r\n' $'Feature_\tLevel\tCondition' $'s38\ti2\tS255' $'Condition\tFeature_\tLevel' \
   $'Startup\t0\tDEMARRAGE="0" OR (NOT DEMARRAGE AND VESPARO_INSTALLE AND NOT VESPARO_DEMARRAGE)' \
   >"$stage/msi/Condition.idt"
@@ -81,7 +82,8 @@ msibuild "$stage/msi/Vesparo.msi" -i "$stage/msi/Condition.idt"
 # The Upgrade table's key includes its Attributes column, so the row is rewritten, not updated:
 # 1 (msidbUpgradeAttributesMigrateFeatures) becomes 0 on the row that finds older versions.
 msiinfo export "$stage/msi/Vesparo.msi" Upgrade \
-  | awk -F'\t' 'BEGIN { OFS = "\t" } NR > 3 && $7 == "WIX_UPGRADE_DETECTED" { $5 = 0 } { print }' \
+  | awk -F'\t' 'BEGIN { OFS = "\t" } { sub(/\r$/, "") }
+                NR > 3 && $7 == "WIX_UPGRADE_DETECTED" { $5 = 0 } { printf "%s\r\n", $0 }' \
   >"$stage/msi/Upgrade.idt"
 msibuild "$stage/msi/Vesparo.msi" -i "$stage/msi/Upgrade.idt"
 mv "$stage/msi/Vesparo.msi" "$msi"
