@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool xclip x11-utils imagemagick trayer
   libbenchmark-dev liberfa-dev libnova-dev valgrind
   libx11-dev
+  wixl msitools zip unzip binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   python3
 )
 

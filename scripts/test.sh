@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # test.sh: the whole test suite, from a fresh Debian machine to a verdict.
 # Installs what is missing, builds every build, then runs: the native tests (sanitizers), the
-# Windows tests under Wine, the fuzz targets for a bounded time, and the end-to-end scenarios that
-# drive the real program under Wine with a tray host. The i686 build is compiled and linked only.
+# Windows tests under Wine, the fuzz targets for a bounded time, the end-to-end scenarios that
+# drive the real program under Wine with a tray host, and the Windows packages (made, installed,
+# upgraded and removed under Wine). The i686 build is compiled and linked only.
 # Ends with one summary line; exits non-zero when anything failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,21 +70,38 @@ if [[ -x scripts/run-fuzz.sh && -d build/fuzz ]] && ready fuzz fuzzing; then
   else stage_failed fuzzing "$logs/fuzz.log"; tail -n 40 "$logs/fuzz.log"; fi
 fi
 
+# Counts a script's run from its closing line "<tag>: N passed, M failed".
+count_summary() {  # count_summary <what> <tag> <log> <exit code>
+  local line p f
+  line=$(grep -E "^$2: [0-9]+ passed, [0-9]+ failed" "$3" | tail -n 1)
+  if [[ -n $line ]]; then
+    p=$(sed -E "s/^$2: ([0-9]+) passed.*/\\1/" <<<"$line")
+    f=$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")
+    count "$p" "$f" "$1"
+    echo "$line"
+    [[ $4 -eq 0 || $f -gt 0 ]] || stage_failed "$1 (exit $4)" "$3"
+  else
+    stage_failed "$1 (no summary)" "$3"
+  fi
+  [[ $4 -eq 0 ]] || grep -E 'FAIL|not ok' "$3" | head -n 20
+}
+
 if [[ -x tests/e2e/run.sh && -f build/win64/Vesparo.exe ]] && ready win64 "end to end"; then
   echo "== end to end"
   scripts/with-wine.sh tests/e2e/run.sh build/win64/Vesparo.exe >"$logs/e2e.log" 2>&1
-  rc=$?
-  line=$(grep -E '^e2e: [0-9]+ passed, [0-9]+ failed' "$logs/e2e.log" | tail -n 1)
-  if [[ -n $line ]]; then
-    p=$(sed -E 's/^e2e: ([0-9]+) passed.*/\1/' <<<"$line")
-    f=$(sed -E 's/.* ([0-9]+) failed.*/\1/' <<<"$line")
-    count "$p" "$f" "end to end"
-    echo "$line"
-    [[ $rc -eq 0 || $f -gt 0 ]] || stage_failed "end to end (exit $rc)" "$logs/e2e.log"
+  count_summary "end to end" e2e "$logs/e2e.log" $?
+fi
+
+# The packages of out/dist/, then installed, upgraded and removed in a Wine prefix of their own.
+if [[ -x scripts/package.sh && -x tests/package/run.sh ]]; then
+  echo "== package"
+  if scripts/package.sh >"$logs/package-build.log" 2>&1; then
+    stage_ok "package build"
+    tests/package/run.sh >"$logs/package.log" 2>&1
+    count_summary "package" package "$logs/package.log" $?
   else
-    stage_failed "end to end (no summary)" "$logs/e2e.log"
+    stage_failed "package build" "$logs/package-build.log"; tail -n 30 "$logs/package-build.log"
   fi
-  [[ $rc -eq 0 ]] || grep -E 'FAIL|not ok' "$logs/e2e.log" | head -n 20
 fi
 
 for p in "${problems[@]}"; do echo "problem: $p"; done
