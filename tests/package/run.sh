@@ -189,8 +189,7 @@ case_executables() {
     grep -q "file format $format\$" <<<"$dump" || fail "$arch program: not $format: $(grep -m1 'file format' <<<"$dump")"
     if [[ $arch == win32 ]]; then
       grep -qE '^Magic[[:space:]]+010b[[:space:]]+\(PE32\)' <<<"$dump" || fail "win32 program: not a PE32 (32-bit) image"
-      grep -qE '^Characteristics .*' <<<"$dump" && grep -q '32 bit words' <<<"$dump" \
-        || fail "win32 program: not marked for 32-bit words"
+      grep -qx $'\t32 bit words' <<<"$dump" || fail "win32 program: not marked for 32-bit words"
     fi
     grep -qE '^Subsystem[[:space:]]+00000002[[:space:]]+\(Windows GUI\)' <<<"$dump" \
       || fail "$arch program: not a Windows GUI program: $(grep -m1 '^Subsystem' <<<"$dump")"
