@@ -92,8 +92,9 @@ if [[ -x tests/e2e/run.sh && -f build/win64/Vesparo.exe ]] && ready win64 "end t
   count_summary "end to end" e2e "$logs/e2e.log" $?
 fi
 
-# The packages of out/dist/, then installed, upgraded and removed in a Wine prefix of their own.
-if [[ -x scripts/package.sh && -x tests/package/run.sh ]]; then
+# The packages of out/dist/, then installed, upgraded and removed in a Wine prefix of their own
+# (with the probes of the win64 build).
+if [[ -x scripts/package.sh && -x tests/package/run.sh ]] && ready win64 package && ready i686 package; then
   echo "== package"
   if scripts/package.sh >"$logs/package-build.log" 2>&1; then
     stage_ok "package build"
