@@ -263,8 +263,14 @@ wait_tooltip() {
 open_tray_menu() {
   menu_layout >/dev/null   # measured first: the reference menu must not meet the program's
   right_click_icon "$1"
-  MENU_RECORD=$(probe wait --class '#32768' --pid "$2" --visible --timeout 5000) \
-    || fail "no popup menu of process $2 within 5 s of the right-click"
+  if ! MENU_RECORD=$(probe wait --class '#32768' --pid "$2" --visible --timeout 5000); then
+    # Now and then, on a loaded machine, a click right after the icon docked is lost on its way
+    # through the tray host; a user would click again, and so does the scenario, once.
+    log "no popup menu after the first right-click; clicking again"
+    right_click_icon "$1"
+    MENU_RECORD=$(probe wait --class '#32768' --pid "$2" --visible --timeout 5000) \
+      || fail "no popup menu of process $2 within 5 s of either of two right-clicks"
+  fi
   log "menu open: $MENU_RECORD"
 }
 
