@@ -129,7 +129,8 @@ CalendarDate DateOfDayNumber(int64_t z) {
     int32_t a = dayNumber;
     if (dayNumber >= kFirstGregorianDayNumber) {
         // The quotient of two exact doubles is correctly rounded: a whole quotient stays whole.
-        const int32_t alpha = TruncateToInt32((dayNumber - kGregorianCorrectionOrigin) / kDaysPerGregorianCentury);
+        const int32_t alpha =
+            TruncateToInt32((dayNumber - kGregorianCorrectionOrigin) / kDaysPerGregorianCentury);
         a = dayNumber + 1 + alpha - alpha / 4;
     }
     const int32_t b = a + kDayCountShift;
@@ -166,7 +167,7 @@ void FormatHms(double hours, char* out, size_t size) {
 void JulianDayToCalendarText(const char* julianDayText, char* out, size_t size) {
     size_t consumed = 0;
     const double x = ReadDecimalNumber(julianDayText, &consumed);
-    const double shifted = x + 0.5;  // days counted from 0h UT
+    const double shifted = x + 0.5;                              // days counted from 0h UT
     if (!(std::fabs(shifted) < kLargestConvertibleJulianDay)) {  // also catches NaN
         WriteOutOfRange(julianDayText, consumed, out, size);
         return;

@@ -11,9 +11,9 @@
 #include <cstddef>
 
 // Buffer sizes the program gives these functions (bytes, terminating NUL included).
-constexpr size_t kCalendarTextSize = 200;       // JulianDayToCalendarText's result
-constexpr size_t kJulianDayInputLength = 48;    // characters the dialog reads from its field
-constexpr size_t kHmsTextSize = 64;             // FormatHms's result, for hours in [0, 24)
+constexpr size_t kCalendarTextSize = 200;     // JulianDayToCalendarText's result
+constexpr size_t kJulianDayInputLength = 48;  // characters the dialog reads from its field
+constexpr size_t kHmsTextSize = 64;           // FormatHms's result, for hours in [0, 24)
 
 // Julian days whose value plus one half reaches this magnitude (days) are not converted: the
 // integer steps of the conversion must stay within 32 bits.

@@ -35,9 +35,7 @@ int64_t FloorDivide(int64_t n, int64_t d) {
     return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 
-int64_t SaturateToInt32(int64_t v) {
-    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v);
-}
+int64_t SaturateToInt32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
 
 // The Unix epoch and the civil calendar (proleptic Gregorian) used to break a time_t down.
 constexpr int64_t kSecondsPerDay = 86400;
@@ -64,10 +62,11 @@ UtcBreakdown BreakDownUtc(int64_t t) {
     // Days since 0000 March 1 in 400-year eras; a year counted from March puts the leap day last.
     const int64_t z = days + kDaysFromMarch0000ToEpoch;
     const int64_t era = (z >= 0 ? z : z - (kDaysPer400Years - 1)) / kDaysPer400Years;
-    const int64_t dayOfEra = z - era * kDaysPer400Years;                                   // [0, 146096]
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // [0, 399]
+    const int64_t dayOfEra = z - era * kDaysPer400Years;  // [0, 146096]
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;             // [0, 399]
     const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // [0, 365]
-    const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                               // [0, 11]
+    const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                  // [0, 11]
     b.day = int32_t(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
     b.month = int32_t(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
     b.year = yearOfEra + era * 400 + (b.month <= 2 ? 1 : 0);

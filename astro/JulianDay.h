@@ -13,8 +13,8 @@
 #include <ctime>
 
 // Buffer sizes the program gives the text functions below (bytes, terminating NUL included).
-constexpr size_t kJulianDayTextSize = 64;   // CurrentUtcJulianDay's "%f" text
-constexpr size_t kTrayTooltipSize = 64;     // the tray icon's tooltip (the shell keeps 64 bytes)
+constexpr size_t kJulianDayTextSize = 64;  // CurrentUtcJulianDay's "%f" text
+constexpr size_t kTrayTooltipSize = 64;    // the tray icon's tooltip (the shell keeps 64 bytes)
 
 // CalendarToJulianDay: Julian day (JJ) and decimal day (JD) of a calendar date and UT time.
 //   Given: day of month, month (1 = January), year (astronomical numbering: year 0 is the year

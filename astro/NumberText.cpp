@@ -7,9 +7,9 @@
 namespace {
 
 // Exactly representable powers of ten: 10^0 to 10^22 are whole doubles.
-constexpr double kExactPowersOfTen[] = {
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPowerOfTen = 22;
 
 // Decimal numbers of at most this many significant digits fit a double's 53-bit significand.
@@ -312,7 +312,8 @@ double ReadDecimalNumber(const char* text, size_t* consumed) {
         if (IsDigit(*q)) {
             int64_t explicitExponent = 0;
             for (; IsDigit(*q); ++q) {
-                if (explicitExponent < kExponentSaturation) explicitExponent = explicitExponent * 10 + (*q - '0');
+                if (explicitExponent < kExponentSaturation)
+                    explicitExponent = explicitExponent * 10 + (*q - '0');
             }
             exponent += negativeExponent ? -explicitExponent : explicitExponent;
             p = q;

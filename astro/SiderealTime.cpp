@@ -19,8 +19,8 @@ constexpr double kDegreesPerHour = 15;  // of longitude, or of hour angle
 // hours elapsed in one solar day.
 constexpr double kSiderealEpochJulianDay = 2415020;
 constexpr double kDaysPerJulianCentury = 36525;
-constexpr double kGmstAtEpoch = 0.276919398;          // revolutions
-constexpr double kGmstPerCentury = 100.0021359;       // revolutions per century
+constexpr double kGmstAtEpoch = 0.276919398;            // revolutions
+constexpr double kGmstPerCentury = 100.0021359;         // revolutions per century
 constexpr double kGmstPerCenturySquared = 0.000001075;  // revolutions per century squared
 constexpr double kSiderealHoursPerDay = 24.065709792;
 

@@ -8,8 +8,7 @@ namespace {
 // A small linear congruential generator: the same sequence everywhere, unlike std::rand.
 class InputSequence {
 public:
-    uint32_t Next(uint32_t bound)
-    {
+    uint32_t Next(uint32_t bound) {
         m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<uint32_t>(m_state >> 33) % bound;
     }
@@ -18,8 +17,7 @@ private:
     uint64_t m_state = 0x5eed5eedULL;
 };
 
-BenchInputs BuildInputs()
-{
+BenchInputs BuildInputs() {
     static const char* const kFilterCodes[] = {"C", "Rc", "V", "I"};
     InputSequence sequence;
     BenchInputs inputs = {};
@@ -41,25 +39,30 @@ BenchInputs BuildInputs()
         for (uint32_t d = 0; d < digitCount; ++d)
             inputs.fractionDigits[i][d] = static_cast<char>('0' + sequence.Next(10));
 
-        inputs.sidereal[i] = {julianDay, decimalDay, static_cast<double>(sequence.Next(360001)) / 1000.0 - 180.0};
+        inputs.sidereal[i] = {julianDay, decimalDay,
+                              static_cast<double>(sequence.Next(360001)) / 1000.0 - 180.0};
 
         ReportInput& report = inputs.reports[i];
         std::snprintf(report.yearText, sizeof report.yearText, "%d", static_cast<int>(instant.year));
         std::snprintf(report.monthText, sizeof report.monthText, "%d", static_cast<int>(instant.month));
-        std::snprintf(report.decimalDayLabel, sizeof report.decimalDayLabel, "Jour d\xE9" "cimal=%.8f", decimalDay);
+        std::snprintf(report.decimalDayLabel, sizeof report.decimalDayLabel,
+                      "Jour d\xE9"
+                      "cimal=%.8f",
+                      decimalDay);
         std::snprintf(report.julianDayLabel, sizeof report.julianDayLabel, "JJ=%.5f", julianDay);
         std::snprintf(report.object, sizeof report.object, "SS CYG %u", static_cast<unsigned>(i));
-        std::snprintf(report.magnitude, sizeof report.magnitude, "%u.%u", 8 + sequence.Next(8), sequence.Next(10));
+        std::snprintf(report.magnitude, sizeof report.magnitude, "%u.%u", 8 + sequence.Next(8),
+                      sequence.Next(10));
         report.filterCode = kFilterCodes[sequence.Next(4)];
-        std::snprintf(report.observer, sizeof report.observer, "Observateur %u", static_cast<unsigned>(i % 5));
+        std::snprintf(report.observer, sizeof report.observer, "Observateur %u",
+                      static_cast<unsigned>(i % 5));
     }
     return inputs;
 }
 
-} // namespace
+}  // namespace
 
-const BenchInputs& GetBenchInputs()
-{
+const BenchInputs& GetBenchInputs() {
     static const BenchInputs inputs = BuildInputs();
     return inputs;
 }

@@ -51,5 +51,5 @@ void NovaSiderealTimeText(double julianDay, double decimalDay, double longitude,
 // say ("%c%c", "%s%d" or "%s0%d", "%s%.3f %.3f" or "%s0%.3f %.3f", then "%s %s %s%s %s").
 void LibcDateStamp(const char* yearText, const char* monthText, const char* decimalDayLabel,
                    const char* julianDayLabel, char* out, size_t size);
-void LibcReportLine(const char* object, const char* dateStamp, const char* magnitude,
-                    const char* filterCode, const char* observer, char* out, size_t size);
+void LibcReportLine(const char* object, const char* dateStamp, const char* magnitude, const char* filterCode,
+                    const char* observer, char* out, size_t size);

@@ -19,8 +19,8 @@
 struct BenchComparison {
     std::string group;
     std::string peer;
-    double targetRatio;   // 0 when there is no target
-    std::string sameText; // "61/64", or empty when the outputs are not texts to compare
+    double targetRatio;    // 0 when there is no target
+    std::string sameText;  // "61/64", or empty when the outputs are not texts to compare
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

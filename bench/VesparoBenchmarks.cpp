@@ -32,27 +32,23 @@ using TextOperation = std::function<void(size_t input, char* out, size_t size)>;
 
 // --- Vesparo's side ------------------------------------------------------------------------
 
-double VesparoJulianDay(const CalendarInstant& t, double* decimalDay)
-{
+double VesparoJulianDay(const CalendarInstant& t, double* decimalDay) {
     return CalendarToJulianDay(t.day, t.month, t.year, t.hour, t.minute, t.second, decimalDay);
 }
 
-void VesparoTooltip(const CalendarInstant& t, char* out, size_t size)
-{
+void VesparoTooltip(const CalendarInstant& t, char* out, size_t size) {
     double decimalDay = 0;
     const double julianDay = VesparoJulianDay(t, &decimalDay);
     FormatTrayTooltip(julianDay, decimalDay, out, size);
 }
 
-void VesparoDateStampAndLine(const ReportInput& r, char* out, size_t size)
-{
+void VesparoDateStampAndLine(const ReportInput& r, char* out, size_t size) {
     char stamp[kDateStampSize];
     FormatDateStamp(r.yearText, r.monthText, r.decimalDayLabel, r.julianDayLabel, stamp, sizeof stamp);
     FormatReportLine(r.object, stamp, r.magnitude, r.filterCode, r.observer, out, size);
 }
 
-void LibcDateStampAndLine(const ReportInput& r, char* out, size_t size)
-{
+void LibcDateStampAndLine(const ReportInput& r, char* out, size_t size) {
     char stamp[kDateStampSize];
     LibcDateStamp(r.yearText, r.monthText, r.decimalDayLabel, r.julianDayLabel, stamp, sizeof stamp);
     LibcReportLine(r.object, stamp, r.magnitude, r.filterCode, r.observer, out, size);
@@ -61,53 +57,79 @@ void LibcDateStampAndLine(const ReportInput& r, char* out, size_t size)
 // --- one group per operation -----------------------------------------------------------------
 
 struct TextSide {
-    std::string name;   // "Vesparo" or the peer's name
+    std::string name;  // "Vesparo" or the peer's name
     TextOperation run;
-    double targetRatio; // Vesparo's target against this peer; 0 for none
+    double targetRatio;  // Vesparo's target against this peer; 0 for none
 };
 
 struct TextGroup {
     std::string operation;
     size_t bufferSize;
-    std::vector<TextSide> sides; // Vesparo first
+    std::vector<TextSide> sides;  // Vesparo first
 };
 
-std::vector<TextGroup> TextGroups()
-{
+std::vector<TextGroup> TextGroups() {
     const BenchInputs& in = GetBenchInputs();
     auto instant = [&in](size_t i) -> const CalendarInstant& { return in.instants[i]; };
     auto sidereal = [&in](size_t i) -> const SiderealInput& { return in.sidereal[i]; };
     return {
-        {"TrayTooltip", kTrayTooltipSize,
+        {"TrayTooltip",
+         kTrayTooltipSize,
          {{"Vesparo", [=](size_t i, char* o, size_t n) { VesparoTooltip(instant(i), o, n); }, 0},
           {"eraCal2jd+snprintf", [=](size_t i, char* o, size_t n) { ErfaTooltip(instant(i), o, n); }, 0.5},
-          {"eraJd2cal+snprintf", [=](size_t i, char* o, size_t n) { ErfaTooltipFromJulianDay(sidereal(i).julianDay, o, n); }, 0.5},
-          {"ln_get_julian_day+snprintf", [=](size_t i, char* o, size_t n) { NovaTooltip(instant(i), o, n); }, 0}}},
-        {"JulianDayToCalendarText", kCalendarTextSize,
-         {{"Vesparo", [&in](size_t i, char* o, size_t n) { JulianDayToCalendarText(in.julianDayTexts[i], o, n); }, 0},
-          {"eraJd2cal+snprintf", [&in](size_t i, char* o, size_t n) { ErfaCalendarText(in.julianDayTexts[i], o, n); }, 0.5},
-          {"ln_get_date+snprintf", [&in](size_t i, char* o, size_t n) { NovaCalendarText(in.julianDayTexts[i], o, n); }, 0}}},
-        {"FractionDigitsToHms", kHmsTextSize,
-         {{"Vesparo", [&in](size_t i, char* o, size_t n) { FractionDigitsToHms(in.fractionDigits[i], o, n); }, 0},
-          {"strtod+snprintf", [&in](size_t i, char* o, size_t n) { LibcFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0},
-          {"eraD2tf+snprintf", [&in](size_t i, char* o, size_t n) { ErfaFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0},
-          {"ln_deg_to_hms+snprintf", [&in](size_t i, char* o, size_t n) { NovaFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0}}},
-        {"LocalSiderealTimeText", kSiderealTimeTextSize,
-         {{"Vesparo", [=](size_t i, char* o, size_t n) {
-               LocalSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o, n); }, 0},
-          {"eraGmst82+snprintf", [=](size_t i, char* o, size_t n) {
-               ErfaSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o, n); }, 0},
-          {"ln_get_mean_sidereal_time+snprintf", [=](size_t i, char* o, size_t n) {
-               NovaSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o, n); }, 0}}},
-        {"DateStampAndReportLine", kReportLineSize,
-         {{"Vesparo", [&in](size_t i, char* o, size_t n) { VesparoDateStampAndLine(in.reports[i], o, n); }, 0},
-          {"strtod+snprintf", [&in](size_t i, char* o, size_t n) { LibcDateStampAndLine(in.reports[i], o, n); }, 0}}},
+          {"eraJd2cal+snprintf",
+           [=](size_t i, char* o, size_t n) { ErfaTooltipFromJulianDay(sidereal(i).julianDay, o, n); }, 0.5},
+          {"ln_get_julian_day+snprintf", [=](size_t i, char* o, size_t n) { NovaTooltip(instant(i), o, n); },
+           0}}},
+        {"JulianDayToCalendarText",
+         kCalendarTextSize,
+         {{"Vesparo",
+           [&in](size_t i, char* o, size_t n) { JulianDayToCalendarText(in.julianDayTexts[i], o, n); }, 0},
+          {"eraJd2cal+snprintf",
+           [&in](size_t i, char* o, size_t n) { ErfaCalendarText(in.julianDayTexts[i], o, n); }, 0.5},
+          {"ln_get_date+snprintf",
+           [&in](size_t i, char* o, size_t n) { NovaCalendarText(in.julianDayTexts[i], o, n); }, 0}}},
+        {"FractionDigitsToHms",
+         kHmsTextSize,
+         {{"Vesparo", [&in](size_t i, char* o, size_t n) { FractionDigitsToHms(in.fractionDigits[i], o, n); },
+           0},
+          {"strtod+snprintf",
+           [&in](size_t i, char* o, size_t n) { LibcFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0},
+          {"eraD2tf+snprintf",
+           [&in](size_t i, char* o, size_t n) { ErfaFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0},
+          {"ln_deg_to_hms+snprintf",
+           [&in](size_t i, char* o, size_t n) { NovaFractionDigitsToHms(in.fractionDigits[i], o, n); }, 0}}},
+        {"LocalSiderealTimeText",
+         kSiderealTimeTextSize,
+         {{"Vesparo",
+           [=](size_t i, char* o, size_t n) {
+               LocalSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o,
+                                     n);
+           },
+           0},
+          {"eraGmst82+snprintf",
+           [=](size_t i, char* o, size_t n) {
+               ErfaSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o,
+                                    n);
+           },
+           0},
+          {"ln_get_mean_sidereal_time+snprintf",
+           [=](size_t i, char* o, size_t n) {
+               NovaSiderealTimeText(sidereal(i).julianDay, sidereal(i).decimalDay, sidereal(i).longitude, o,
+                                    n);
+           },
+           0}}},
+        {"DateStampAndReportLine",
+         kReportLineSize,
+         {{"Vesparo", [&in](size_t i, char* o, size_t n) { VesparoDateStampAndLine(in.reports[i], o, n); },
+           0},
+          {"strtod+snprintf",
+           [&in](size_t i, char* o, size_t n) { LibcDateStampAndLine(in.reports[i], o, n); }, 0}}},
     };
 }
 
 // How many inputs give byte for byte the same text on both sides, as "n/N".
-std::string SameTextCount(const TextGroup& group, const TextSide& peer)
-{
+std::string SameTextCount(const TextGroup& group, const TextSide& peer) {
     std::vector<char> ours(group.bufferSize), theirs(group.bufferSize);
     size_t same = 0;
     for (size_t i = 0; i < kBenchInputCount; ++i) {
@@ -118,31 +140,31 @@ std::string SameTextCount(const TextGroup& group, const TextSide& peer)
     return std::to_string(same) + "/" + std::to_string(kBenchInputCount);
 }
 
-void RegisterTextGroup(const TextGroup& group, std::vector<BenchComparison>* comparisons)
-{
+void RegisterTextGroup(const TextGroup& group, std::vector<BenchComparison>* comparisons) {
     for (const TextSide& side : group.sides) {
         const TextOperation run = side.run;
         const size_t size = group.bufferSize;
-        auto* registered = benchmark::RegisterBenchmark((group.operation + "/" + side.name).c_str(), [run, size](benchmark::State& state) {
-            std::vector<char> out(size);
-            size_t i = 0;
-            for (auto _ : state) {
-                run(i, out.data(), out.size());
-                benchmark::DoNotOptimize(out.data());
-                benchmark::ClobberMemory();
-                i = (i + 1) & kInputMask;
-            }
-        });
+        auto* registered = benchmark::RegisterBenchmark((group.operation + "/" + side.name).c_str(),
+                                                        [run, size](benchmark::State& state) {
+                                                            std::vector<char> out(size);
+                                                            size_t i = 0;
+                                                            for (auto _ : state) {
+                                                                run(i, out.data(), out.size());
+                                                                benchmark::DoNotOptimize(out.data());
+                                                                benchmark::ClobberMemory();
+                                                                i = (i + 1) & kInputMask;
+                                                            }
+                                                        });
         RegisterMinimumStatistic(registered);
         if (&side != &group.sides[0])
-            comparisons->push_back({group.operation, side.name, side.targetRatio, SameTextCount(group, side)});
+            comparisons->push_back(
+                {group.operation, side.name, side.targetRatio, SameTextCount(group, side)});
     }
 }
 
 // CalendarToJulianDay gives numbers, not text: the check counts identical Julian days and
 // decimal days.
-void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons)
-{
+void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons) {
     using NumberOperation = double (*)(const CalendarInstant&, double*);
     struct NumberSide {
         const char* name;
@@ -155,42 +177,38 @@ void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons)
     const BenchInputs& in = GetBenchInputs();
     for (const NumberSide& side : sides) {
         const NumberOperation run = side.run;
-        auto* registered = benchmark::RegisterBenchmark((std::string("CalendarToJulianDay/") + side.name).c_str(),
-                                                        [run, &in](benchmark::State& state) {
-            size_t i = 0;
-            for (auto _ : state) {
-                double decimalDay;
-                benchmark::DoNotOptimize(run(in.instants[i], &decimalDay));
-                benchmark::DoNotOptimize(decimalDay);
-                i = (i + 1) & kInputMask;
-            }
-        });
+        auto* registered = benchmark::RegisterBenchmark(
+            (std::string("CalendarToJulianDay/") + side.name).c_str(), [run, &in](benchmark::State& state) {
+                size_t i = 0;
+                for (auto _ : state) {
+                    double decimalDay;
+                    benchmark::DoNotOptimize(run(in.instants[i], &decimalDay));
+                    benchmark::DoNotOptimize(decimalDay);
+                    i = (i + 1) & kInputMask;
+                }
+            });
         RegisterMinimumStatistic(registered);
-        if (side.run == VesparoJulianDay)
-            continue;
+        if (side.run == VesparoJulianDay) continue;
         size_t same = 0;
         for (size_t i = 0; i < kBenchInputCount; ++i) {
             double oursDay = 0, theirsDay = 0;
-            same += VesparoJulianDay(in.instants[i], &oursDay) == side.run(in.instants[i], &theirsDay)
-                    && oursDay == theirsDay;
+            same += VesparoJulianDay(in.instants[i], &oursDay) == side.run(in.instants[i], &theirsDay) &&
+                    oursDay == theirsDay;
         }
         comparisons->push_back({"CalendarToJulianDay", side.name, side.targetRatio,
                                 std::to_string(same) + "/" + std::to_string(kBenchInputCount)});
     }
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<BenchComparison> comparisons;
     RegisterJulianDayGroup(&comparisons);
-    for (const TextGroup& group : TextGroups())
-        RegisterTextGroup(group, &comparisons);
+    for (const TextGroup& group : TextGroups()) RegisterTextGroup(group, &comparisons);
 
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // Google Benchmark's --benchmark_color only reaches the reporter it makes itself.
     RatioReporter reporter(std::move(comparisons), isatty(fileno(stdout)) != 0);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -49,7 +49,9 @@ void FormatCalendarConversionSentence(const char* day, const char* month, const 
 
 void FormatFractionConversionSentence(const char* digits, const char* hmsLabel, char* out, size_t size) {
     CBoundedText text(out, size);
-    text.Append("Conversion de la partie d\xE9" "cimale ");
+    text.Append(
+        "Conversion de la partie d\xE9"
+        "cimale ");
     text.AppendPrefix(digits, kSentenceFractionDigitsLength);
     text.Append(" : ");
     text.AppendPrefix(hmsLabel, kSentenceHmsLabelLength);

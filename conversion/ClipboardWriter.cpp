@@ -3,8 +3,8 @@
 #include <cstring>
 
 const ClipboardApi kSystemClipboardApi = {
-    ::OpenClipboard, ::EmptyClipboard,      ::GlobalAlloc,    ::GlobalLock,
-    ::GlobalUnlock,  ::SetClipboardData,    ::CloseClipboard, ::GlobalFree,
+    ::OpenClipboard, ::EmptyClipboard,   ::GlobalAlloc,    ::GlobalLock,
+    ::GlobalUnlock,  ::SetClipboardData, ::CloseClipboard, ::GlobalFree,
 };
 
 ClipboardApi g_clipboardApi = kSystemClipboardApi;

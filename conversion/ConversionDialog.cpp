@@ -20,13 +20,15 @@ namespace {
 constexpr UINT_PTR kCaptionTimerId = 0;
 constexpr UINT kCaptionPeriodMs = 200;
 constexpr size_t kCaptionSize = 100;
-constexpr size_t kResultLabelSize = 64;   // "JJ=" and "Jour décimal=" results
+constexpr size_t kResultLabelSize = 64;    // "JJ=" and "Jour décimal=" results
 constexpr int kYearReadSize = 19;          // the year field is read up to 18 characters
 constexpr int kTwoDigitReadSize = 3;       // day, month, hour, minute, second: their first two
 constexpr size_t kReportInputLength = 8;   // year and month characters the date stamp takes
 constexpr size_t kReportLabelLength = 48;  // label characters the date stamp takes
 
-const char kDecimalDayCaption[] = "Jour d\xE9" "cimal=";
+const char kDecimalDayCaption[] =
+    "Jour d\xE9"
+    "cimal=";
 const char kErrorCaption[] = "Erreur";
 
 }  // namespace
@@ -50,21 +52,26 @@ namespace {
 // Month, hour and minute are read like the day, by their first two characters, which are also
 // the two the recalculation uses: a digit typed in front of "12" in the month ("312") is then
 // refused as 31 instead of being used silently.
-const CConversionDialog::DateFieldRule kDayRule{IDC_DAY_EDIT, kTwoDigitReadSize, 2, 31, " Erreur dans le jour !!", IDC_MONTH_EDIT};
-const CConversionDialog::DateFieldRule kMonthRule{IDC_MONTH_EDIT, kTwoDigitReadSize, 2, 12, " Erreur dans le mois !!", IDC_YEAR_EDIT};
+const CConversionDialog::DateFieldRule kDayRule{IDC_DAY_EDIT, kTwoDigitReadSize,         2,
+                                                31,           " Erreur dans le jour !!", IDC_MONTH_EDIT};
+const CConversionDialog::DateFieldRule kMonthRule{
+    IDC_MONTH_EDIT, kTwoDigitReadSize, 2, 12, " Erreur dans le mois !!", IDC_YEAR_EDIT};
 const CConversionDialog::DateFieldRule kYearRule{IDC_YEAR_EDIT, 5, 4, 0, nullptr, IDC_HOUR_EDIT};
-const CConversionDialog::DateFieldRule kHourRule{IDC_HOUR_EDIT, kTwoDigitReadSize, 2, 24, " Erreur dans les heures !!", IDC_MINUTE_EDIT};
-const CConversionDialog::DateFieldRule kMinuteRule{IDC_MINUTE_EDIT, kTwoDigitReadSize, 2, 59, " Erreur dans les minutes !!", IDC_SECOND_EDIT};
-const CConversionDialog::DateFieldRule kSecondRule{IDC_SECOND_EDIT, kTwoDigitReadSize, 0, 59, " Erreur dans les secondes !!", 0};
+const CConversionDialog::DateFieldRule kHourRule{
+    IDC_HOUR_EDIT, kTwoDigitReadSize, 2, 24, " Erreur dans les heures !!", IDC_MINUTE_EDIT};
+const CConversionDialog::DateFieldRule kMinuteRule{
+    IDC_MINUTE_EDIT, kTwoDigitReadSize, 2, 59, " Erreur dans les minutes !!", IDC_SECOND_EDIT};
+const CConversionDialog::DateFieldRule kSecondRule{
+    IDC_SECOND_EDIT, kTwoDigitReadSize, 0, 59, " Erreur dans les secondes !!", 0};
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CConversionDialog, CDialog)
-    ON_WM_PAINT()                                                              // default drawing
-    ON_WM_QUERYDRAGICON()                                                      // default icon
-    ON_WM_TIMER()                                                              // void OnTimer(UINT_PTR)
-    ON_WM_CLOSE()                                                              // void OnClose()
-    ON_BN_CLICKED(IDC_RECALCULATE_BUTTON, &CConversionDialog::Recalculate)     // void f()
+    ON_WM_PAINT()                                                           // default drawing
+    ON_WM_QUERYDRAGICON()                                                   // default icon
+    ON_WM_TIMER()                                                           // void OnTimer(UINT_PTR)
+    ON_WM_CLOSE()                                                           // void OnClose()
+    ON_BN_CLICKED(IDC_RECALCULATE_BUTTON, &CConversionDialog::Recalculate)  // void f()
     ON_EN_CHANGE(IDC_FRACTION_EDIT, &CConversionDialog::OnChangeFraction)
     ON_EN_CHANGE(IDC_DAY_EDIT, &CConversionDialog::OnChangeDay)
     ON_EN_CHANGE(IDC_MONTH_EDIT, &CConversionDialog::OnChangeMonth)
@@ -177,12 +184,18 @@ void CConversionDialog::ReadControl(const CWnd& control, char* out, int size) {
 
 CEdit& CConversionDialog::DateField(int id) {
     switch (id) {
-        case IDC_DAY_EDIT: return m_dayEdit;
-        case IDC_MONTH_EDIT: return m_monthEdit;
-        case IDC_YEAR_EDIT: return m_yearEdit;
-        case IDC_HOUR_EDIT: return m_hourEdit;
-        case IDC_MINUTE_EDIT: return m_minuteEdit;
-        default: return m_secondEdit;
+        case IDC_DAY_EDIT:
+            return m_dayEdit;
+        case IDC_MONTH_EDIT:
+            return m_monthEdit;
+        case IDC_YEAR_EDIT:
+            return m_yearEdit;
+        case IDC_HOUR_EDIT:
+            return m_hourEdit;
+        case IDC_MINUTE_EDIT:
+            return m_minuteEdit;
+        default:
+            return m_secondEdit;
     }
 }
 
@@ -197,9 +210,9 @@ void CConversionDialog::Recalculate() {
     ReadControl(m_yearEdit, year, sizeof year);
 
     double decimalDay = 0.0;
-    double julianDay = CalendarToJulianDay(ReadInteger(day), ReadInteger(month), ReadInteger(year),
-                                           ReadInteger(hour), ReadInteger(minute), ReadInteger(second),
-                                           &decimalDay);
+    double julianDay =
+        CalendarToJulianDay(ReadInteger(day), ReadInteger(month), ReadInteger(year), ReadInteger(hour),
+                            ReadInteger(minute), ReadInteger(second), &decimalDay);
 
     char label[kResultLabelSize];
     {
@@ -332,8 +345,8 @@ void CConversionDialog::OnCopyCalendarConversion() {
     ReadControl(m_julianDayLabel, julianDayLabel, sizeof julianDayLabel);
     ReadControl(m_decimalDayLabel, decimalDayLabel, sizeof decimalDayLabel);
     char sentence[kCalendarSentenceSize];
-    FormatCalendarConversionSentence(day, month, year, hour, minute, second, julianDayLabel,
-                                     decimalDayLabel, sentence, sizeof sentence);
+    FormatCalendarConversionSentence(day, month, year, hour, minute, second, julianDayLabel, decimalDayLabel,
+                                     sentence, sizeof sentence);
     CopyTextToClipboard(sentence);
 }
 

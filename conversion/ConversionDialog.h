@@ -95,33 +95,33 @@ private:
     CEdit& DateField(int id);
 
     // Control members, one per control the dialog uses.
-    CButton m_westCheck;          // 1046 "Ouest"
-    CButton m_eastCheck;          // 1045 "Est"
-    CButton m_recalculateButton;  // 1013, hidden
-    CStatic m_siderealLabel;      // 1029 "TSL="
-    CStatic m_hmsLabel;           // 1020
-    CStatic m_decimalDayLabel;    // 1018 "Jour décimal="
-    CStatic m_julianDayLabel;     // 1017 "JJ="
-    CStatic m_calendarLabel;      // 1002
-    CEdit m_longitudeSecondsEdit; // 1028
-    CEdit m_longitudeMinutesEdit; // 1027
-    CEdit m_longitudeDegreesEdit; // 1026
-    CEdit m_fractionEdit;         // 1019
-    CEdit m_dayEdit;              // 1016
-    CEdit m_monthEdit;            // 1015
-    CEdit m_yearEdit;             // 1014
-    CEdit m_secondEdit;           // 1012
-    CEdit m_minuteEdit;           // 1011
-    CEdit m_hourEdit;             // 1010
-    CEdit m_julianDayEdit;        // 1001
-    CIconButton m_copySiderealButton;    // 1025, hidden
-    CIconButton m_copyFractionButton;    // 1024
-    CIconButton m_copyCalendarButton;    // 1023
-    CIconButton m_copyJulianDayButton;   // 1022
-    CIconButton m_reportButton;          // 1021
+    CButton m_westCheck;                // 1046 "Ouest"
+    CButton m_eastCheck;                // 1045 "Est"
+    CButton m_recalculateButton;        // 1013, hidden
+    CStatic m_siderealLabel;            // 1029 "TSL="
+    CStatic m_hmsLabel;                 // 1020
+    CStatic m_decimalDayLabel;          // 1018 "Jour décimal="
+    CStatic m_julianDayLabel;           // 1017 "JJ="
+    CStatic m_calendarLabel;            // 1002
+    CEdit m_longitudeSecondsEdit;       // 1028
+    CEdit m_longitudeMinutesEdit;       // 1027
+    CEdit m_longitudeDegreesEdit;       // 1026
+    CEdit m_fractionEdit;               // 1019
+    CEdit m_dayEdit;                    // 1016
+    CEdit m_monthEdit;                  // 1015
+    CEdit m_yearEdit;                   // 1014
+    CEdit m_secondEdit;                 // 1012
+    CEdit m_minuteEdit;                 // 1011
+    CEdit m_hourEdit;                   // 1010
+    CEdit m_julianDayEdit;              // 1001
+    CIconButton m_copySiderealButton;   // 1025, hidden
+    CIconButton m_copyFractionButton;   // 1024
+    CIconButton m_copyCalendarButton;   // 1023
+    CIconButton m_copyJulianDayButton;  // 1022
+    CIconButton m_reportButton;         // 1021
 
     bool m_bOpen = false;
-    double m_longitude = 0.0;         // degrees, West positive, as last computed
+    double m_longitude = 0.0;  // degrees, West positive, as last computed
     char m_szLongitudeSeconds[5] = "";
     char m_szLongitudeMinutes[5] = "";
     char m_szLongitudeDegrees[5] = "";

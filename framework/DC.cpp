@@ -86,14 +86,14 @@ CSize CDC::GetTextExtent(LPCSTR text, int length) const {
 
 BOOL CDC::DrawState(CPoint at, CSize size, HICON icon, UINT flags) {
     if (!m_hDC) return FALSE;
-    return ::DrawStateA(m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, at.x, at.y,
-                        size.cx, size.cy, flags | DST_ICON);
+    return ::DrawStateA(m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, at.x, at.y, size.cx,
+                        size.cy, flags | DST_ICON);
 }
 
 BOOL CDC::DrawState(CPoint at, CSize size, LPCSTR text, UINT flags) {
     if (!m_hDC) return FALSE;
-    return ::DrawStateA(m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(text), 0, at.x, at.y,
-                        size.cx, size.cy, flags | DST_TEXT);
+    return ::DrawStateA(m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(text), 0, at.x, at.y, size.cx,
+                        size.cy, flags | DST_TEXT);
 }
 
 CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->GetSafeHwnd() : nullptr) {

@@ -20,10 +20,8 @@ size_t CHandleMap::LowerBound(HWND hwnd) const {
     size_t low = 0, high = m_count;
     while (low < high) {
         size_t middle = low + (high - low) / 2;
-        if (Below(m_entries[middle].hwnd, hwnd))
-            low = middle + 1;
-        else
-            high = middle;
+        if (Below(m_entries[middle].hwnd, hwnd)) low = middle + 1;
+        else high = middle;
     }
     return low;
 }

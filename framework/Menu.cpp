@@ -51,7 +51,9 @@ CMenu CMenu::GetSubMenu(int pos) const {
     return sub;
 }
 
-UINT CMenu::GetMenuItemID(int pos) const { return m_hMenu ? ::GetMenuItemID(m_hMenu, pos) : static_cast<UINT>(-1); }
+UINT CMenu::GetMenuItemID(int pos) const {
+    return m_hMenu ? ::GetMenuItemID(m_hMenu, pos) : static_cast<UINT>(-1);
+}
 int CMenu::GetMenuItemCount() const { return m_hMenu ? ::GetMenuItemCount(m_hMenu) : -1; }
 
 BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition) {

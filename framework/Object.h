@@ -11,10 +11,10 @@ class CObject;
 class CArchive;  // persistence is not used by the program; Serialize() takes one and does nothing
 
 struct CRuntimeClass {
-    const char* m_lpszClassName;           // the class's own name, e.g. "CMainFrame"
-    int m_nObjectSize;                     // sizeof the class
-    const CRuntimeClass* m_pBaseClass;     // null only for CObject
-    CObject* (*m_pfnCreateObject)();       // null unless the class is dynamically creatable
+    const char* m_lpszClassName;        // the class's own name, e.g. "CMainFrame"
+    int m_nObjectSize;                  // sizeof the class
+    const CRuntimeClass* m_pBaseClass;  // null only for CObject
+    CObject* (*m_pfnCreateObject)();    // null unless the class is dynamically creatable
 
     // A new object of the class, or null when the class is not creatable or memory ran out.
     CObject* CreateObject() const;
@@ -40,25 +40,25 @@ protected:
 };
 
 // In the class body: the class gets a record of its own.
-#define DECLARE_DYNAMIC(theClass)                         \
-public:                                                   \
-    static const CRuntimeClass class##theClass;           \
+#define DECLARE_DYNAMIC(theClass)               \
+public:                                         \
+    static const CRuntimeClass class##theClass; \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 // In the class body: as DECLARE_DYNAMIC, and the record can create objects (default constructor).
-#define DECLARE_DYNCREATE(theClass)  \
-    DECLARE_DYNAMIC(theClass)        \
+#define DECLARE_DYNCREATE(theClass) \
+    DECLARE_DYNAMIC(theClass)       \
     static CObject* CreateObject();
 
 // In the source file, one per declared class.
-#define IMPLEMENT_DYNAMIC(theClass, baseClass)                                                   \
+#define IMPLEMENT_DYNAMIC(theClass, baseClass)                                                      \
     const CRuntimeClass theClass::class##theClass = {#theClass, static_cast<int>(sizeof(theClass)), \
-                                                     RUNTIME_CLASS(baseClass), nullptr};         \
+                                                     RUNTIME_CLASS(baseClass), nullptr};            \
     const CRuntimeClass* theClass::GetRuntimeClass() const { return RUNTIME_CLASS(theClass); }
 
-#define IMPLEMENT_DYNCREATE(theClass, baseClass)                                                 \
-    CObject* theClass::CreateObject() { return new (std::nothrow) theClass; }                    \
-    const CRuntimeClass theClass::class##theClass = {#theClass, static_cast<int>(sizeof(theClass)), \
+#define IMPLEMENT_DYNCREATE(theClass, baseClass)                                                         \
+    CObject* theClass::CreateObject() { return new (std::nothrow) theClass; }                            \
+    const CRuntimeClass theClass::class##theClass = {#theClass, static_cast<int>(sizeof(theClass)),      \
                                                      RUNTIME_CLASS(baseClass), &theClass::CreateObject}; \
     const CRuntimeClass* theClass::GetRuntimeClass() const { return RUNTIME_CLASS(theClass); }
 

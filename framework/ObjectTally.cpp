@@ -3,7 +3,7 @@
 namespace {
 // One user-interface thread makes and destroys every counted object, so no lock is needed.
 long s_live[static_cast<int>(TalliedKind::Count)];
-}
+}  // namespace
 
 void AfxTallyCreated(TalliedKind kind, const void* handle) {
     if (handle) ++s_live[static_cast<int>(kind)];

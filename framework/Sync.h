@@ -13,8 +13,14 @@ public:
     CCriticalSection(const CCriticalSection&) = delete;
     CCriticalSection& operator=(const CCriticalSection&) = delete;
 
-    BOOL Lock() { EnterCriticalSection(&m_section); return TRUE; }
-    BOOL Unlock() { LeaveCriticalSection(&m_section); return TRUE; }
+    BOOL Lock() {
+        EnterCriticalSection(&m_section);
+        return TRUE;
+    }
+    BOOL Unlock() {
+        LeaveCriticalSection(&m_section);
+        return TRUE;
+    }
 
 private:
     CRITICAL_SECTION m_section;

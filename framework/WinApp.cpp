@@ -101,8 +101,10 @@ BOOL AfxRegister3dControls(LPCSTR libraryPath) {
     HMODULE library = ::LoadLibraryA(libraryPath);
     if (!library) return FALSE;
     using RegisterFn = BOOL(WINAPI*)(HINSTANCE);
-    auto registerApp = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(::GetProcAddress(library, "Ctl3dRegister")));
-    auto autoSubclass = reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(::GetProcAddress(library, "Ctl3dAutoSubclass")));
+    auto registerApp =
+        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(::GetProcAddress(library, "Ctl3dRegister")));
+    auto autoSubclass =
+        reinterpret_cast<RegisterFn>(reinterpret_cast<void*>(::GetProcAddress(library, "Ctl3dAutoSubclass")));
     if (!registerApp || !autoSubclass || !registerApp(AfxGetInstanceHandle())) {
         // Nothing of it is in use: a library kept loaded would only hold memory for the run.
         ::FreeLibrary(library);

@@ -148,8 +148,8 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
 
 HWND CWnd::UnsubclassWindow() { return Detach(); }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, bool* wasAttached) {
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, bool* wasAttached) {
     if (wasAttached) *wasAttached = false;
     if (m_hWnd || m_bTemporary || !className) return FALSE;
     CreationContext ctx{this, false};
@@ -165,8 +165,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
 BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     if (!parent || !parent->m_hWnd) return FALSE;
-    return CreateEx(0, className, windowName, style | WS_CHILD, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, parent->m_hWnd,
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, parent->m_hWnd,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 
@@ -204,8 +204,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         *result = 0;
         return TRUE;
     }
-    const MessageMapEntry* entry = FindEntry(
-        [message](const MessageMapEntry& row) { return !row.reflected && row.message == message; });
+    const MessageMapEntry* entry =
+        FindEntry([message](const MessageMapEntry& row) { return !row.reflected && row.message == message; });
     if (!entry) return FALSE;
     *result = CallHandler(*entry, message, wParam, lParam);
     return TRUE;
@@ -232,12 +232,14 @@ LRESULT CWnd::CallHandler(const MessageMapEntry& entry, UINT message, WPARAM wPa
         case HandlerKind::Lresult_WParamLParam:
             return Invoke<LRESULT(WPARAM, LPARAM)>(entry, wParam, lParam);
         case HandlerKind::Void_FlagsPoint:
-            Invoke<void(UINT, CPoint)>(entry, static_cast<UINT>(wParam),
-                                       CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+            Invoke<void(UINT, CPoint)>(
+                entry, static_cast<UINT>(wParam),
+                CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
             return 0;
         case HandlerKind::Bool_WndHitMessage:
             return Invoke<BOOL(CWnd*, UINT, UINT)>(entry, FromHandle(reinterpret_cast<HWND>(wParam)),
-                                                   static_cast<UINT>(LOWORD(lParam)), static_cast<UINT>(HIWORD(lParam)));
+                                                   static_cast<UINT>(LOWORD(lParam)),
+                                                   static_cast<UINT>(HIWORD(lParam)));
         case HandlerKind::Bool_Dc: {
             CDC dc;
             dc.Attach(reinterpret_cast<HDC>(wParam));
@@ -247,7 +249,8 @@ LRESULT CWnd::CallHandler(const MessageMapEntry& entry, UINT message, WPARAM wPa
         }
         case HandlerKind::Void_Wnd: {
             // WM_CAPTURECHANGED names the new capture window in lParam, focus messages in wParam.
-            HWND other = reinterpret_cast<HWND>(message == WM_CAPTURECHANGED ? lParam : static_cast<LPARAM>(wParam));
+            HWND other =
+                reinterpret_cast<HWND>(message == WM_CAPTURECHANGED ? lParam : static_cast<LPARAM>(wParam));
             Invoke<void(CWnd*)>(entry, FromHandle(other));
             return 0;
         }
@@ -308,8 +311,9 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSCROLLBAR:
         case WM_CTLCOLORSTATIC: {
-            const MessageMapEntry* entry = FindEntry(
-                [](const MessageMapEntry& row) { return row.reflected && row.message == message_map::AnyCtlColor; });
+            const MessageMapEntry* entry = FindEntry([](const MessageMapEntry& row) {
+                return row.reflected && row.message == message_map::AnyCtlColor;
+            });
             if (!entry) return FALSE;
             CDC dc;
             dc.Attach(reinterpret_cast<HDC>(wParam));
@@ -404,12 +408,18 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
     if (!caption) caption = AfxGetAppName();
     return ::MessageBoxA(m_hWnd, text, caption, type);
 }
-BOOL CWnd::InvalidateRect(LPCRECT rect, BOOL erase) { return m_hWnd ? ::InvalidateRect(m_hWnd, rect, erase) : FALSE; }
+BOOL CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
+    return m_hWnd ? ::InvalidateRect(m_hWnd, rect, erase) : FALSE;
+}
 BOOL CWnd::RedrawWindow(LPCRECT rect, HRGN region, UINT flags) {
     return m_hWnd ? ::RedrawWindow(m_hWnd, rect, region, flags) : FALSE;
 }
-DWORD CWnd::GetStyle() const { return m_hWnd ? static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)) : 0; }
-DWORD CWnd::GetExStyle() const { return m_hWnd ? static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE)) : 0; }
+DWORD CWnd::GetStyle() const {
+    return m_hWnd ? static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)) : 0;
+}
+DWORD CWnd::GetExStyle() const {
+    return m_hWnd ? static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE)) : 0;
+}
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
     if (!m_hWnd) return FALSE;
     DWORD style = GetStyle();

@@ -67,8 +67,8 @@ public:
     // subclassed once the window exists. On failure returns FALSE: if the window had been
     // attached (reported in *wasAttached when given), its destruction has already run
     // PostNcDestroy and the object must not be touched.
-    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menuOrId, bool* wasAttached = nullptr);
+    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menuOrId, bool* wasAttached = nullptr);
     // A child window with control id `id`.
     BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
@@ -120,7 +120,8 @@ public:
     int GetDlgCtrlID() const;
     CWnd* GetParent() const;
     CWnd* SetFocus();
-    int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);  // null caption: application title
+    int MessageBox(LPCSTR text, LPCSTR caption = nullptr,
+                   UINT type = MB_OK);  // null caption: application title
     BOOL InvalidateRect(LPCRECT rect = nullptr, BOOL erase = TRUE);
     BOOL Invalidate(BOOL erase = TRUE) { return InvalidateRect(nullptr, erase); }
     BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr,

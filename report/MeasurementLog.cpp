@@ -40,8 +40,9 @@ bool ReadEnd(const MeasurementFileApi& api, HANDLE file, LONGLONG* end, bool* en
 // Cuts the file back to `length` bytes, through a handle of its own: the append handle may
 // only add to the file.
 void CutBack(const MeasurementFileApi& api, LONGLONG length) {
-    HANDLE file = api.pfnCreateFile(kMeasurementLogFileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        api.pfnCreateFile(kMeasurementLogFileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     if (MoveTo(api, file, length, FILE_BEGIN, nullptr)) api.pfnSetEndOfFile(file);
     api.pfnCloseHandle(file);

@@ -16,11 +16,14 @@ constexpr char kMeasurementLogFileName[] = "mesures.txt";
 
 // The system's file routines, as the log uses them.
 struct MeasurementFileApi {
-    HANDLE(WINAPI* pfnCreateFile)(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                                  DWORD disposition, DWORD flags, HANDLE templateFile);
-    BOOL(WINAPI* pfnSetFilePointerEx)(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method);
+    HANDLE(WINAPI* pfnCreateFile)
+    (LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+     HANDLE templateFile);
+    BOOL(WINAPI* pfnSetFilePointerEx)
+    (HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method);
     BOOL(WINAPI* pfnReadFile)(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD read, LPOVERLAPPED overlapped);
-    BOOL(WINAPI* pfnWriteFile)(HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped);
+    BOOL(WINAPI* pfnWriteFile)
+    (HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped);
     BOOL(WINAPI* pfnSetEndOfFile)(HANDLE file);
     BOOL(WINAPI* pfnCloseHandle)(HANDLE file);
 };

@@ -14,12 +14,14 @@ constexpr int kMagnitudeReadSize = 10;  // 9 characters: a longer magnitude is c
 }  // namespace
 
 const char CReportDialog::kLogWriteErrorText[] =
-    "La mesure n'a pas pu \xEAtre \xE9" "crite dans le fichier \"mesures.txt\".\n\n"
-    "Le fichier est peut-\xEAtre prot\xE9g\xE9 en \xE9" "criture ou ouvert dans un autre programme, "
+    "La mesure n'a pas pu \xEAtre \xE9"
+    "crite dans le fichier \"mesures.txt\".\n\n"
+    "Le fichier est peut-\xEAtre prot\xE9g\xE9 en \xE9"
+    "criture ou ouvert dans un autre programme, "
     "ou le disque est plein. La ligne reste dans le presse-papiers.";
 
 BEGIN_MESSAGE_MAP(CReportDialog, CDialog)
-    ON_EN_CHANGE(IDC_OBSERVER_EDIT, &CReportDialog::OnChangeObserver)    // void f()
+    ON_EN_CHANGE(IDC_OBSERVER_EDIT, &CReportDialog::OnChangeObserver)  // void f()
     ON_EN_CHANGE(IDC_OBJECT_EDIT, &CReportDialog::OnChangeObject)
     ON_EN_CHANGE(IDC_MAGNITUDE_EDIT, &CReportDialog::OnChangeMagnitude)
     ON_CBN_SELCHANGE(IDC_FILTER_LIST, &CReportDialog::OnSelChangeFilter)

@@ -50,12 +50,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CStatic m_previewLabel;     // 1049
-    CComboBox m_filterList;     // 1047
-    CLinkLabel m_mailLink;      // 1008 "Editer le compte-rendu"
-    CEdit m_observerEdit;       // 1005
-    CEdit m_objectEdit;         // 1006
-    CEdit m_magnitudeEdit;      // 1007
+    CStatic m_previewLabel;  // 1049
+    CComboBox m_filterList;  // 1047
+    CLinkLabel m_mailLink;   // 1008 "Editer le compte-rendu"
+    CEdit m_observerEdit;    // 1005
+    CEdit m_objectEdit;      // 1006
+    CEdit m_magnitudeEdit;   // 1007
 
     char m_szLine[kReportLineSize] = "";
     char m_szObserver[50] = "";
@@ -63,5 +63,5 @@ private:
     char m_szMagnitude[10] = "";
     char m_szDateStamp[kDateStampSize] = "";
     char m_szFilterCode[3] = "C";
-    int m_nLineUpdates = 0;     // lets OnInitDialog make sure the first line is composed
+    int m_nLineUpdates = 0;  // lets OnInitDialog make sure the first line is composed
 };

@@ -41,7 +41,9 @@ const char* LongitudeComponentKey(LongitudeComponent which) {
     return kLongitudeDegreesKey;
 }
 
-void ReadObserver(char* out) { ReadValue(kObserverSection, kObserverKey, kObserverDefault, out, kObserverCapacity); }
+void ReadObserver(char* out) {
+    ReadValue(kObserverSection, kObserverKey, kObserverDefault, out, kObserverCapacity);
+}
 
 void WriteObserver(const char* name) { WriteValue(kObserverSection, kObserverKey, name, kObserverCapacity); }
 

@@ -36,8 +36,8 @@ constexpr char kLongitudeComponentDefault[] = "0";
 
 // The system's profile routines, as the settings file uses them.
 struct ProfileApi {
-    DWORD(WINAPI* pfnGetString)(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, DWORD capacity,
-                                LPCSTR fileName);
+    DWORD(WINAPI* pfnGetString)
+    (LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, DWORD capacity, LPCSTR fileName);
     BOOL(WINAPI* pfnWriteString)(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 };
 

@@ -4,57 +4,57 @@
 
 #include "framework/FrameworkIds.h"  // ID_APP_EXIT ("Quitter"), AFX_IDS_APP_TITLE (the title)
 
-#define IDC_STATIC        (-1)   // controls the program never addresses
+#define IDC_STATIC (-1)  // controls the program never addresses
 
-#define IDI_APP_ICON      1      // the application icon: telescope and star
-#define IDR_TRAY_MENU     134    // tray popup menu; also the tray icon's id
-#define IDI_TRAY_ICON     136    // tray icon: a star
-#define IDI_REPORT_ICON   139    // "Compte rendu" button
-#define IDI_CLIPBOARD_ICON 140   // "Coller dans clipboard" buttons
+#define IDI_APP_ICON 1          // the application icon: telescope and star
+#define IDR_TRAY_MENU 134       // tray popup menu; also the tray icon's id
+#define IDI_TRAY_ICON 136       // tray icon: a star
+#define IDI_REPORT_ICON 139     // "Compte rendu" button
+#define IDI_CLIPBOARD_ICON 140  // "Coller dans clipboard" buttons
 
 // The About box and its four hyperlink labels.
-#define IDD_ABOUT             138
-#define IDC_AUTHOR_MAIL_LINK  1009   // the author's name; opens a message to the author
-#define IDC_PRODUCT_LINK      1010   // "Home Page Vesparo!"
-#define IDC_ASSOCIATION_LINK  1011   // "Découvrez l'association AUDE."
-#define IDC_OBSERVATORY_LINK  1025   // "Home Page Tanchelle"
+#define IDD_ABOUT 138
+#define IDC_AUTHOR_MAIL_LINK 1009  // the author's name; opens a message to the author
+#define IDC_PRODUCT_LINK 1010      // "Home Page Vesparo!"
+#define IDC_ASSOCIATION_LINK 1011  // "Découvrez l'association AUDE."
+#define IDC_OBSERVATORY_LINK 1025  // "Home Page Tanchelle"
 
-#define ID_TRAY_ABOUT     32776  // "&A propos de Vesparo!"
-#define ID_TRAY_SHOW      32777  // "Vesparo!", the default item
+#define ID_TRAY_ABOUT 32776  // "&A propos de Vesparo!"
+#define ID_TRAY_SHOW 32777   // "Vesparo!", the default item
 
 // The conversion dialog (template 102) and its controls.
-#define IDD_CONVERSION                102
-#define IDC_JULIAN_DAY_EDIT           1001   // Julian day to convert
-#define IDC_CALENDAR_LABEL            1002   // its calendar date, two lines
-#define IDC_HOUR_EDIT                 1010
-#define IDC_MINUTE_EDIT               1011
-#define IDC_SECOND_EDIT               1012
-#define IDC_RECALCULATE_BUTTON        1013   // hidden: runs the date-to-Julian-day recalculation
-#define IDC_YEAR_EDIT                 1014
-#define IDC_MONTH_EDIT                1015
-#define IDC_DAY_EDIT                  1016
-#define IDC_JJ_LABEL                  1017   // "JJ=" result
-#define IDC_DECIMAL_DAY_LABEL         1018   // "Jour décimal=" result
-#define IDC_FRACTION_EDIT             1019   // digits of a day fraction
-#define IDC_HMS_LABEL                 1020   // their hours, minutes and seconds
-#define IDC_REPORT_BUTTON             1021   // "Compte rendu"
-#define IDC_COPY_JULIAN_DAY_BUTTON    1022   // "Coller dans clipboard" of each section
-#define IDC_COPY_CALENDAR_BUTTON      1023
-#define IDC_COPY_FRACTION_BUTTON      1024
-#define IDC_COPY_SIDEREAL_BUTTON      1025   // hidden, no handler
-#define IDC_LONGITUDE_DEGREES_EDIT    1026   // hidden sidereal-time section
-#define IDC_LONGITUDE_MINUTES_EDIT    1027
-#define IDC_LONGITUDE_SECONDS_EDIT    1028
-#define IDC_SIDEREAL_LABEL            1029   // "TSL=" result
-#define IDC_EAST_CHECK                1045
-#define IDC_WEST_CHECK                1046
+#define IDD_CONVERSION 102
+#define IDC_JULIAN_DAY_EDIT 1001  // Julian day to convert
+#define IDC_CALENDAR_LABEL 1002   // its calendar date, two lines
+#define IDC_HOUR_EDIT 1010
+#define IDC_MINUTE_EDIT 1011
+#define IDC_SECOND_EDIT 1012
+#define IDC_RECALCULATE_BUTTON 1013  // hidden: runs the date-to-Julian-day recalculation
+#define IDC_YEAR_EDIT 1014
+#define IDC_MONTH_EDIT 1015
+#define IDC_DAY_EDIT 1016
+#define IDC_JJ_LABEL 1017                // "JJ=" result
+#define IDC_DECIMAL_DAY_LABEL 1018       // "Jour décimal=" result
+#define IDC_FRACTION_EDIT 1019           // digits of a day fraction
+#define IDC_HMS_LABEL 1020               // their hours, minutes and seconds
+#define IDC_REPORT_BUTTON 1021           // "Compte rendu"
+#define IDC_COPY_JULIAN_DAY_BUTTON 1022  // "Coller dans clipboard" of each section
+#define IDC_COPY_CALENDAR_BUTTON 1023
+#define IDC_COPY_FRACTION_BUTTON 1024
+#define IDC_COPY_SIDEREAL_BUTTON 1025    // hidden, no handler
+#define IDC_LONGITUDE_DEGREES_EDIT 1026  // hidden sidereal-time section
+#define IDC_LONGITUDE_MINUTES_EDIT 1027
+#define IDC_LONGITUDE_SECONDS_EDIT 1028
+#define IDC_SIDEREAL_LABEL 1029  // "TSL=" result
+#define IDC_EAST_CHECK 1045
+#define IDC_WEST_CHECK 1046
 
 // The report dialog (template 137) and its controls; IDOK is "Ecrire la mesure", IDCANCEL
 // "Ignorer la mesure".
-#define IDD_REPORT                    137
-#define IDC_OBSERVER_EDIT             1005
-#define IDC_OBJECT_EDIT               1006
-#define IDC_MAGNITUDE_EDIT            1007
-#define IDC_REPORT_MAIL_LINK          1008   // "Editer le compte-rendu"
-#define IDC_FILTER_LIST               1047
-#define IDC_REPORT_PREVIEW            1049   // the report line as it will be written
+#define IDD_REPORT 137
+#define IDC_OBSERVER_EDIT 1005
+#define IDC_OBJECT_EDIT 1006
+#define IDC_MAGNITUDE_EDIT 1007
+#define IDC_REPORT_MAIL_LINK 1008  // "Editer le compte-rendu"
+#define IDC_FILTER_LIST 1047
+#define IDC_REPORT_PREVIEW 1049  // the report line as it will be written

@@ -6,121 +6,118 @@ const char HOOK_CHAIN_PROPERTY[] = "HookWnd_P";
 
 IMPLEMENT_DYNAMIC(CHookWnd, CObject)
 
-CHookWnd::~CHookWnd() {
-  Uninstall();
-}
+CHookWnd::~CHookWnd() { Uninstall(); }
 
 void CHookWnd::Install(CWnd* window) {
-  if (window == nullptr || window->GetSafeHwnd() == nullptr) return;
-  CSingleLock lock(&HookChainLock, TRUE);
-  if (m_pHookedWnd != nullptr) return;
-  m_pHookedWnd = window;
-  m_hHookedWnd = window->GetSafeHwnd();
-  LinkIn();
+    if (window == nullptr || window->GetSafeHwnd() == nullptr) return;
+    CSingleLock lock(&HookChainLock, TRUE);
+    if (m_pHookedWnd != nullptr) return;
+    m_pHookedWnd = window;
+    m_hHookedWnd = window->GetSafeHwnd();
+    LinkIn();
 }
 
 void CHookWnd::Uninstall() {
-  CSingleLock lock(&HookChainLock, TRUE);
-  if (m_pHookedWnd == nullptr) return;
-  LinkOut();
-  m_pHookedWnd = nullptr;
-  m_pfnSavedProc = nullptr;
-  m_pNextHook = nullptr;
-  m_hHookedWnd = nullptr;
+    CSingleLock lock(&HookChainLock, TRUE);
+    if (m_pHookedWnd == nullptr) return;
+    LinkOut();
+    m_pHookedWnd = nullptr;
+    m_pfnSavedProc = nullptr;
+    m_pNextHook = nullptr;
+    m_hHookedWnd = nullptr;
 }
 
 // Under the lock, m_pHookedWnd set: this hook becomes the head.
 void CHookWnd::LinkIn() {
-  const HWND handle = m_hHookedWnd;
-  CHookWnd* head = FirstHookOf(handle);
-  ::SetPropA(handle, HOOK_CHAIN_PROPERTY, static_cast<HANDLE>(this));
-  m_pNextHook = head;
-  if (head != nullptr) {
-    // The window already runs HookChainProc; share the chain's saved procedure.
-    m_pfnSavedProc = head->m_pfnSavedProc;
-  } else {
-    m_pfnSavedProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-        handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CHookWnd::HookChainProc)));
-  }
+    const HWND handle = m_hHookedWnd;
+    CHookWnd* head = FirstHookOf(handle);
+    ::SetPropA(handle, HOOK_CHAIN_PROPERTY, static_cast<HANDLE>(this));
+    m_pNextHook = head;
+    if (head != nullptr) {
+        // The window already runs HookChainProc; share the chain's saved procedure.
+        m_pfnSavedProc = head->m_pfnSavedProc;
+    } else {
+        m_pfnSavedProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CHookWnd::HookChainProc)));
+    }
 }
 
 // Under the lock: unlinks this hook; the last one out restores the saved procedure.
 void CHookWnd::LinkOut() {
-  const HWND handle = m_hHookedWnd;
-  CHookWnd* head = FirstHookOf(handle);
-  if (head == this) {
-    if (m_pNextHook != nullptr) {
-      ::SetPropA(handle, HOOK_CHAIN_PROPERTY, static_cast<HANDLE>(m_pNextHook));
-    } else {
-      ::RemovePropA(handle, HOOK_CHAIN_PROPERTY);
-      // Someone may have subclassed the window after the chain did; putting the saved
-      // procedure back then would cut them off. Their procedure still hands on to
-      // HookChainProc, which passes what it gets to the default handling.
-      if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(handle, GWLP_WNDPROC)) ==
-          &CHookWnd::HookChainProc) {
-        ::SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSavedProc));
-      }
+    const HWND handle = m_hHookedWnd;
+    CHookWnd* head = FirstHookOf(handle);
+    if (head == this) {
+        if (m_pNextHook != nullptr) {
+            ::SetPropA(handle, HOOK_CHAIN_PROPERTY, static_cast<HANDLE>(m_pNextHook));
+        } else {
+            ::RemovePropA(handle, HOOK_CHAIN_PROPERTY);
+            // Someone may have subclassed the window after the chain did; putting the saved
+            // procedure back then would cut them off. Their procedure still hands on to
+            // HookChainProc, which passes what it gets to the default handling.
+            if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(handle, GWLP_WNDPROC)) ==
+                &CHookWnd::HookChainProc) {
+                ::SetWindowLongPtrA(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSavedProc));
+            }
+        }
+        return;
     }
-    return;
-  }
-  // Somewhere further down: the hook before this one skips over it. Property and procedure
-  // stay as they are.
-  for (CHookWnd* hook = head; hook != nullptr; hook = hook->m_pNextHook) {
-    if (hook->m_pNextHook == this) {
-      hook->m_pNextHook = m_pNextHook;
-      return;
+    // Somewhere further down: the hook before this one skips over it. Property and procedure
+    // stay as they are.
+    for (CHookWnd* hook = head; hook != nullptr; hook = hook->m_pNextHook) {
+        if (hook->m_pNextHook == this) {
+            hook->m_pNextHook = m_pNextHook;
+            return;
+        }
     }
-  }
 }
 
 LRESULT CHookWnd::OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_pNextHook != nullptr) return m_pNextHook->OnHookedMessage(message, wParam, lParam);
-  if (m_pfnSavedProc == nullptr) return 0;
-  return ::CallWindowProcA(m_pfnSavedProc, m_hHookedWnd, message, wParam, lParam);
+    if (m_pNextHook != nullptr) return m_pNextHook->OnHookedMessage(message, wParam, lParam);
+    if (m_pfnSavedProc == nullptr) return 0;
+    return ::CallWindowProcA(m_pfnSavedProc, m_hHookedWnd, message, wParam, lParam);
 }
 
 LRESULT CHookWnd::CallNext() {
-  const MSG* current = AfxGetCurrentMessage();
-  return CHookWnd::OnHookedMessage(current->message, current->wParam, current->lParam);
+    const MSG* current = AfxGetCurrentMessage();
+    return CHookWnd::OnHookedMessage(current->message, current->wParam, current->lParam);
 }
 
 CHookWnd* CHookWnd::FirstHookOf(HWND window) {
-  return static_cast<CHookWnd*>(::GetPropA(window, HOOK_CHAIN_PROPERTY));
+    return static_cast<CHookWnd*>(::GetPropA(window, HOOK_CHAIN_PROPERTY));
 }
 
 void CHookWnd::RemoveAllHooks(HWND window) {
-  while (CHookWnd* head = FirstHookOf(window)) head->Uninstall();
+    while (CHookWnd* head = FirstHookOf(window)) head->Uninstall();
 }
 
-LRESULT CALLBACK CHookWnd::HookChainProc(HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam) {
-  // The record of the message being handled: filled here like the framework does for its own
-  // dispatch, and put back whole afterwards, so a message sent from inside a handler leaves
-  // the outer message's record as it was.
-  MSG* current = AfxGetCurrentMessage();
-  const MSG outer = *current;
-  current->hwnd = window;
-  current->message = message;
-  current->wParam = wParam;
-  current->lParam = lParam;
+LRESULT CALLBACK CHookWnd::HookChainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The record of the message being handled: filled here like the framework does for its own
+    // dispatch, and put back whole afterwards, so a message sent from inside a handler leaves
+    // the outer message's record as it was.
+    MSG* current = AfxGetCurrentMessage();
+    const MSG outer = *current;
+    current->hwnd = window;
+    current->message = message;
+    current->wParam = wParam;
+    current->lParam = lParam;
 
-  // No exception crosses this procedure (nothing may unwind through the system's message
-  // dispatch): the program is built without exceptions.
-  LRESULT result = 0;
-  CHookWnd* head = FirstHookOf(window);
-  if (head == nullptr) {
-    // Not one of ours any more (or never was): give the message its default handling.
-    result = ::DefWindowProcA(window, message, wParam, lParam);
-  } else if (message == WM_NCDESTROY) {
-    // The window is going: every hook leaves before the saved procedure sees the last
-    // message, and no hook is asked about it.
-    const WNDPROC saved = head->m_pfnSavedProc;
-    RemoveAllHooks(window);
-    result = ::CallWindowProcA(saved, window, message, wParam, lParam);
-  } else {
-    result = head->OnHookedMessage(message, wParam, lParam);
-  }
+    // No exception crosses this procedure (nothing may unwind through the system's message
+    // dispatch): the program is built without exceptions.
+    LRESULT result = 0;
+    CHookWnd* head = FirstHookOf(window);
+    if (head == nullptr) {
+        // Not one of ours any more (or never was): give the message its default handling.
+        result = ::DefWindowProcA(window, message, wParam, lParam);
+    } else if (message == WM_NCDESTROY) {
+        // The window is going: every hook leaves before the saved procedure sees the last
+        // message, and no hook is asked about it.
+        const WNDPROC saved = head->m_pfnSavedProc;
+        RemoveAllHooks(window);
+        result = ::CallWindowProcA(saved, window, message, wParam, lParam);
+    } else {
+        result = head->OnHookedMessage(message, wParam, lParam);
+    }
 
-  *current = outer;
-  return result;
+    *current = outer;
+    return result;
 }

@@ -30,54 +30,53 @@ extern const char HOOK_CHAIN_PROPERTY[];  // "HookWnd_P"
 inline CCriticalSection HookChainLock;
 
 class CHookWnd : public CObject {
-  DECLARE_DYNAMIC(CHookWnd)
+    DECLARE_DYNAMIC(CHookWnd)
 
- public:
-  CHookWnd() = default;
-  // An installed hook takes itself out of its chain first, so that no window is left with a
-  // property pointing at freed memory.
-  ~CHookWnd() override;
+public:
+    CHookWnd() = default;
+    // An installed hook takes itself out of its chain first, so that no window is left with a
+    // property pointing at freed memory.
+    ~CHookWnd() override;
 
-  CHookWnd(const CHookWnd&) = delete;
-  CHookWnd& operator=(const CHookWnd&) = delete;
+    CHookWnd(const CHookWnd&) = delete;
+    CHookWnd& operator=(const CHookWnd&) = delete;
 
-  // Puts this hook at the head of the window's chain. Nothing happens when the hook is already
-  // installed, or when the window is null or has no handle.
-  void Install(CWnd* window);
-  // Takes this hook out of its chain; the last hook to leave removes the property and gives
-  // the window its own procedure back, provided the window still runs HookChainProc (a
-  // procedure put in front of it since stays). Nothing happens when the hook is not installed.
-  void Uninstall();
+    // Puts this hook at the head of the window's chain. Nothing happens when the hook is already
+    // installed, or when the window is null or has no handle.
+    void Install(CWnd* window);
+    // Takes this hook out of its chain; the last hook to leave removes the property and gives
+    // the window its own procedure back, provided the window still runs HookChainProc (a
+    // procedure put in front of it since stays). Nothing happens when the hook is not installed.
+    void Uninstall();
 
-  bool IsInstalled() const { return m_pHookedWnd != nullptr; }
-  CWnd* GetHookedWnd() const { return m_pHookedWnd; }
-  // The handle the hook is installed on; null when detached.
-  HWND GetHookedHwnd() const { return m_hHookedWnd; }
+    bool IsInstalled() const { return m_pHookedWnd != nullptr; }
+    CWnd* GetHookedWnd() const { return m_pHookedWnd; }
+    // The handle the hook is installed on; null when detached.
+    HWND GetHookedHwnd() const { return m_hHookedWnd; }
 
-  // Handles one message of the hooked window and returns what the window procedure should
-  // return. This base version hands the message on: to the next (older) hook when there is
-  // one, otherwise to the window's saved procedure.
-  virtual LRESULT OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Handles one message of the hooked window and returns what the window procedure should
+    // return. This base version hands the message on: to the next (older) hook when there is
+    // one, otherwise to the window's saved procedure.
+    virtual LRESULT OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Hands on the message now being handled, read from the thread's current-message record.
-  LRESULT CallNext();
+    // Hands on the message now being handled, read from the thread's current-message record.
+    LRESULT CallNext();
 
-  // The head of the window's chain, or null when the window is not hooked.
-  static CHookWnd* FirstHookOf(HWND window);
-  // Uninstalls every hook of the window, newest first.
-  static void RemoveAllHooks(HWND window);
-  // The window procedure of every hooked window.
-  static LRESULT CALLBACK HookChainProc(HWND window, UINT message, WPARAM wParam,
-                                        LPARAM lParam);
+    // The head of the window's chain, or null when the window is not hooked.
+    static CHookWnd* FirstHookOf(HWND window);
+    // Uninstalls every hook of the window, newest first.
+    static void RemoveAllHooks(HWND window);
+    // The window procedure of every hooked window.
+    static LRESULT CALLBACK HookChainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
- private:
-  void LinkIn();
-  void LinkOut();
+private:
+    void LinkIn();
+    void LinkOut();
 
-  CWnd* m_pHookedWnd = nullptr;     // window this hook is installed on; null when detached
-  WNDPROC m_pfnSavedProc = nullptr; // procedure the window had before its first hook
-  CHookWnd* m_pNextHook = nullptr;  // the hook installed before this one on the same window
-  // The handle the hook was installed on. The chain lives on the handle, and the window
-  // object may let go of it (Detach) while the hook is still there.
-  HWND m_hHookedWnd = nullptr;
+    CWnd* m_pHookedWnd = nullptr;      // window this hook is installed on; null when detached
+    WNDPROC m_pfnSavedProc = nullptr;  // procedure the window had before its first hook
+    CHookWnd* m_pNextHook = nullptr;   // the hook installed before this one on the same window
+    // The handle the hook was installed on. The chain lives on the handle, and the window
+    // object may let go of it (Detach) while the hook is still there.
+    HWND m_hHookedWnd = nullptr;
 };

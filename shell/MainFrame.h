@@ -22,34 +22,34 @@ constexpr UINT TRAY_ANIMATION_PERIOD_MS = 500;
 extern const char MAIN_FRAME_TITLE[];  // "Vezuroru"
 
 class CMainFrame : public CFrameWnd {
-  DECLARE_DYNCREATE(CMainFrame)
+    DECLARE_DYNCREATE(CMainFrame)
 
- public:
-  // How a refused add is tried again while the frame is being created: this many more tries,
-  // each after this many milliseconds (ten and a second unless replaced, e.g. by tests).
-  static UINT s_nStartupAddAttempts;
-  static UINT s_nStartupAddDelayMs;
+public:
+    // How a refused add is tried again while the frame is being created: this many more tries,
+    // each after this many milliseconds (ten and a second unless replaced, e.g. by tests).
+    static UINT s_nStartupAddAttempts;
+    static UINT s_nStartupAddDelayMs;
 
-  // Loads the two animation icons (two handles of the one tray picture).
-  CMainFrame();
-  // The icon leaves the tray, then the icon handles and the frame go.
-  ~CMainFrame() override;
+    // Loads the two animation icons (two handles of the one tray picture).
+    CMainFrame();
+    // The icon leaves the tray, then the icon handles and the frame go.
+    ~CMainFrame() override;
 
-  const CTrayNotifyIcon& GetTrayIcon() const { return m_trayIcon; }
+    const CTrayNotifyIcon& GetTrayIcon() const { return m_trayIcon; }
 
- protected:
-  // WM_CREATE: creates the animated tray icon, trying again for a while when the shell refuses
-  // it. 0 to go on, -1 (after a message box) to refuse the frame's creation.
-  int OnCreate(LPCREATESTRUCT createStruct);
-  // WM_TRAY_CALLBACK: the shell reports a mouse event over the icon (wParam: icon id,
-  // lParam: mouse message). Returns what the tray icon returns.
-  LRESULT OnTrayCallback(WPARAM wParam, LPARAM lParam);
+protected:
+    // WM_CREATE: creates the animated tray icon, trying again for a while when the shell refuses
+    // it. 0 to go on, -1 (after a message box) to refuse the frame's creation.
+    int OnCreate(LPCREATESTRUCT createStruct);
+    // WM_TRAY_CALLBACK: the shell reports a mouse event over the icon (wParam: icon id,
+    // lParam: mouse message). Returns what the tray icon returns.
+    LRESULT OnTrayCallback(WPARAM wParam, LPARAM lParam);
 
-  DECLARE_MESSAGE_MAP()
+    DECLARE_MESSAGE_MAP()
 
- private:
-  static constexpr int TRAY_FRAME_COUNT = 2;
+private:
+    static constexpr int TRAY_FRAME_COUNT = 2;
 
-  CTrayNotifyIcon m_trayIcon;
-  HICON m_hTrayIcons[TRAY_FRAME_COUNT];  // owned: destroyed with the frame
+    CTrayNotifyIcon m_trayIcon;
+    HICON m_hTrayIcons[TRAY_FRAME_COUNT];  // owned: destroyed with the frame
 };

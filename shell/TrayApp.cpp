@@ -8,8 +8,8 @@
 #include "widgets/AboutDialog.h"
 
 BEGIN_MESSAGE_MAP(CTrayApp, CWinApp)
-  ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)           // void f()
-  ON_COMMAND(ID_TRAY_SHOW, &CTrayApp::OnShowConversion)   // void f()
+    ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)          // void f()
+    ON_COMMAND(ID_TRAY_SHOW, &CTrayApp::OnShowConversion)  // void f()
 END_MESSAGE_MAP()
 
 CTrayApp::CTrayApp() = default;
@@ -17,36 +17,36 @@ CTrayApp::CTrayApp() = default;
 CTrayApp::~CTrayApp() = default;
 
 BOOL CTrayApp::InitInstance() {
-  Enable3dControls();  // whether the 3-D controls library is there makes no difference
+    Enable3dControls();  // whether the 3-D controls library is there makes no difference
 
-  CMainFrame* frame = new (std::nothrow) CMainFrame;
-  if (frame == nullptr) return FALSE;
-  m_pMainWnd = frame;
-  if (!frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW)) {
-    // The framework has destroyed the half-made window and deleted the frame object.
-    m_pMainWnd = nullptr;
-    return FALSE;
-  }
-  frame->ShowWindow(SW_HIDE);
-  frame->UpdateWindow();
+    CMainFrame* frame = new (std::nothrow) CMainFrame;
+    if (frame == nullptr) return FALSE;
+    m_pMainWnd = frame;
+    if (!frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW)) {
+        // The framework has destroyed the half-made window and deleted the frame object.
+        m_pMainWnd = nullptr;
+        return FALSE;
+    }
+    frame->ShowWindow(SW_HIDE);
+    frame->UpdateWindow();
 #ifdef VESPARO_SOAK_COUNTS
-  InstallSoakCounts(frame);
+    InstallSoakCounts(frame);
 #endif
-  return TRUE;
+    return TRUE;
 }
 
 void CTrayApp::OnAbout() {
-  // The tray menu stays usable while the box is open: a second request arrives from inside the
-  // box's own modal loop and must not stack a second box on it.
-  if (m_bAboutOpen) return;
-  m_bAboutOpen = true;
-  CAboutDialog about;  // a new one each time: its links start unvisited
-  about.DoModal();
-  m_bAboutOpen = false;
+    // The tray menu stays usable while the box is open: a second request arrives from inside the
+    // box's own modal loop and must not stack a second box on it.
+    if (m_bAboutOpen) return;
+    m_bAboutOpen = true;
+    CAboutDialog about;  // a new one each time: its links start unvisited
+    about.DoModal();
+    m_bAboutOpen = false;
 }
 
 void CTrayApp::OnShowConversion() {
-  // Returns at once when the dialog is already open (this can be reached from inside its own
-  // modal loop, which keeps serving the tray icon).
-  m_conversionDlg.DoModal();
+    // Returns at once when the dialog is already open (this can be reached from inside its own
+    // modal loop, which keeps serving the tray icon).
+    m_conversionDlg.DoModal();
 }

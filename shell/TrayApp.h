@@ -10,26 +10,26 @@
 #include "framework/WinApp.h"
 
 class CTrayApp : public CWinApp {
- public:
-  // No name is given to the framework: it takes the application title from string 57344.
-  CTrayApp();
-  ~CTrayApp() override;
+public:
+    // No name is given to the framework: it takes the application title from string 57344.
+    CTrayApp();
+    ~CTrayApp() override;
 
-  // Creates the hidden frame and its tray icon. FALSE ends the program at once.
-  BOOL InitInstance() override;
+    // Creates the hidden frame and its tray icon. FALSE ends the program at once.
+    BOOL InitInstance() override;
 
- protected:
-  // "&A propos de Vesparo!" (32776): shows a new About box modally, unless one is open already
-  // (the request then came through the tray menu from inside that box's loop).
-  void OnAbout();
-  // "Vesparo!" (32777), also sent by a double-click on the tray icon.
-  void OnShowConversion();
+protected:
+    // "&A propos de Vesparo!" (32776): shows a new About box modally, unless one is open already
+    // (the request then came through the tray menu from inside that box's loop).
+    void OnAbout();
+    // "Vesparo!" (32777), also sent by a double-click on the tray icon.
+    void OnShowConversion();
 
-  DECLARE_MESSAGE_MAP()
+    DECLARE_MESSAGE_MAP()
 
- private:
-  bool m_bAboutOpen = false;  // set for exactly the time of the About box's modal loop
-  // The one conversion dialog of the run; its window exists only while it is shown, and it
-  // refuses a second opening by itself.
-  CConversionDialog m_conversionDlg;
+private:
+    bool m_bAboutOpen = false;  // set for exactly the time of the About box's modal loop
+    // The one conversion dialog of the run; its window exists only while it is shown, and it
+    // refuses a second opening by itself.
+    CConversionDialog m_conversionDlg;
 };

@@ -18,9 +18,7 @@ constexpr UINT NIF_ALL = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 // Position of the default item in the popup, separators counted.
 constexpr UINT DEFAULT_ITEM_POSITION = 2;
 
-time_t SystemClock() {
-  return std::time(nullptr);
-}
+time_t SystemClock() { return std::time(nullptr); }
 
 }  // namespace
 
@@ -32,126 +30,126 @@ UINT CTrayNotifyIcon::s_nReAddAttempts = 60;
 // Neither load asks for a shared handle (LoadIconA would give one, which must never be
 // destroyed): the caller owns what it gets and destroys it.
 HICON LoadSmallIcon(UINT resourceId) {
-  const HINSTANCE module = AfxGetResourceHandle();
-  LPCSTR name = MAKEINTRESOURCEA(LOWORD(resourceId));
-  HICON icon = static_cast<HICON>(::LoadImageA(module, name, IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
-  if (icon == nullptr) {
-    icon = static_cast<HICON>(
-        ::LoadImageA(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_DEFAULTSIZE));
-  }
-  AfxTallyCreated(TalliedKind::IconOrCursor, icon);
-  return icon;
+    const HINSTANCE module = AfxGetResourceHandle();
+    LPCSTR name = MAKEINTRESOURCEA(LOWORD(resourceId));
+    HICON icon = static_cast<HICON>(::LoadImageA(module, name, IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    if (icon == nullptr) {
+        icon = static_cast<HICON>(
+            ::LoadImageA(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_DEFAULTSIZE));
+    }
+    AfxTallyCreated(TalliedKind::IconOrCursor, icon);
+    return icon;
 }
 
 void DestroyTrayIcon(HICON icon) {
-  if (icon != nullptr && ::DestroyIcon(icon)) AfxTallyDestroyed(TalliedKind::IconOrCursor);
+    if (icon != nullptr && ::DestroyIcon(icon)) AfxTallyDestroyed(TalliedKind::IconOrCursor);
 }
 
 // ---------------------------------------------------------------------------------------------
 // CTrayHookWnd
 
 CTrayHookWnd::~CTrayHookWnd() {
-  StopReAdding();
-  StopAnimation();
+    StopReAdding();
+    StopAnimation();
 }
 
 void CTrayHookWnd::Bind(CTrayNotifyIcon* owner, CWnd* window) {
-  CWnd* frame = window->GetTopLevelFrame();
-  Install(frame != nullptr ? frame : window);
-  m_pOwner = owner;
+    CWnd* frame = window->GetTopLevelFrame();
+    Install(frame != nullptr ? frame : window);
+    m_pOwner = owner;
 }
 
 void CTrayHookWnd::StartAnimation(const HICON* icons, int count, UINT periodMs) {
-  StopAnimation();
-  if (icons == nullptr || count < 1) return;
-  m_phFrames = new (std::nothrow) HICON[count];
-  if (m_phFrames == nullptr) return;
-  std::memcpy(m_phFrames, icons, sizeof(HICON) * static_cast<size_t>(count));
-  m_nFrames = count;
-  if (const HWND window = GetHookedHwnd()) {
-    m_nTimer = ::SetTimer(window, ANIMATION_TIMER_ID, periodMs, nullptr);
-    if (m_nTimer != 0) AfxTallyTimerSet(window, ANIMATION_TIMER_ID);
-  }
+    StopAnimation();
+    if (icons == nullptr || count < 1) return;
+    m_phFrames = new (std::nothrow) HICON[count];
+    if (m_phFrames == nullptr) return;
+    std::memcpy(m_phFrames, icons, sizeof(HICON) * static_cast<size_t>(count));
+    m_nFrames = count;
+    if (const HWND window = GetHookedHwnd()) {
+        m_nTimer = ::SetTimer(window, ANIMATION_TIMER_ID, periodMs, nullptr);
+        if (m_nTimer != 0) AfxTallyTimerSet(window, ANIMATION_TIMER_ID);
+    }
 }
 
 void CTrayHookWnd::StopAnimation() {
-  if (m_nTimer != 0) {
-    // After WM_NCDESTROY the hook has no window any more and the timer died with it.
-    const HWND window = GetHookedHwnd();
-    if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nTimer)) {
-      AfxTallyTimerKilled(window, ANIMATION_TIMER_ID);
+    if (m_nTimer != 0) {
+        // After WM_NCDESTROY the hook has no window any more and the timer died with it.
+        const HWND window = GetHookedHwnd();
+        if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nTimer)) {
+            AfxTallyTimerKilled(window, ANIMATION_TIMER_ID);
+        }
+        m_nTimer = 0;
     }
-    m_nTimer = 0;
-  }
-  delete[] m_phFrames;
-  m_phFrames = nullptr;
-  m_nFrame = 0;
-  m_nFrames = 0;
+    delete[] m_phFrames;
+    m_phFrames = nullptr;
+    m_nFrame = 0;
+    m_nFrames = 0;
 }
 
 void CTrayHookWnd::StartReAdding() {
-  StopReAdding();
-  const HWND window = GetHookedHwnd();
-  if (window == nullptr || CTrayNotifyIcon::s_nReAddAttempts == 0) return;
-  m_nReAddsLeft = CTrayNotifyIcon::s_nReAddAttempts;
-  m_nReAddTimer = ::SetTimer(window, READD_TIMER_ID, CTrayNotifyIcon::s_nReAddPeriodMs, nullptr);
-  if (m_nReAddTimer != 0) AfxTallyTimerSet(window, READD_TIMER_ID);
+    StopReAdding();
+    const HWND window = GetHookedHwnd();
+    if (window == nullptr || CTrayNotifyIcon::s_nReAddAttempts == 0) return;
+    m_nReAddsLeft = CTrayNotifyIcon::s_nReAddAttempts;
+    m_nReAddTimer = ::SetTimer(window, READD_TIMER_ID, CTrayNotifyIcon::s_nReAddPeriodMs, nullptr);
+    if (m_nReAddTimer != 0) AfxTallyTimerSet(window, READD_TIMER_ID);
 }
 
 void CTrayHookWnd::StopReAdding() {
-  if (m_nReAddTimer != 0) {
-    const HWND window = GetHookedHwnd();
-    if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nReAddTimer)) {
-      AfxTallyTimerKilled(window, READD_TIMER_ID);
+    if (m_nReAddTimer != 0) {
+        const HWND window = GetHookedHwnd();
+        if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nReAddTimer)) {
+            AfxTallyTimerKilled(window, READD_TIMER_ID);
+        }
+        m_nReAddTimer = 0;
     }
-    m_nReAddTimer = 0;
-  }
-  m_nReAddsLeft = 0;
+    m_nReAddsLeft = 0;
 }
 
 // Whatever is not taken here is passed on as the current-message record holds it.
 LRESULT CTrayHookWnd::OnHookedMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-  if (message == g_nTaskbarCreatedMsg) return OnTaskbarRestart();
-  if (message == WM_TIMER && wParam == ANIMATION_TIMER_ID) {
-    OnAnimationTick();
-    return 0;
-  }
-  if (message == WM_TIMER && wParam == READD_TIMER_ID) {
-    OnReAddTick();
-    return 0;
-  }
-  return CallNext();
+    if (message == g_nTaskbarCreatedMsg) return OnTaskbarRestart();
+    if (message == WM_TIMER && wParam == ANIMATION_TIMER_ID) {
+        OnAnimationTick();
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == READD_TIMER_ID) {
+        OnReAddTick();
+        return 0;
+    }
+    return CallNext();
 }
 
 void CTrayHookWnd::OnAnimationTick() {
-  // A stray tick with no icon list has nothing to show.
-  if (m_nFrames == 0 || m_pOwner == nullptr) return;
-  SOAK_NOTE(SOAK_ANIMATION_TICKS);
-  m_nFrame = (m_nFrame + 1) % m_nFrames;
-  // The record keeps the icon whatever the shell says, so a later add shows this frame.
-  m_pOwner->m_trayData.hIcon = m_phFrames[m_nFrame];
-  m_pOwner->Notify(NIM_MODIFY, NIF_ICON);
+    // A stray tick with no icon list has nothing to show.
+    if (m_nFrames == 0 || m_pOwner == nullptr) return;
+    SOAK_NOTE(SOAK_ANIMATION_TICKS);
+    m_nFrame = (m_nFrame + 1) % m_nFrames;
+    // The record keeps the icon whatever the shell says, so a later add shows this frame.
+    m_pOwner->m_trayData.hIcon = m_phFrames[m_nFrame];
+    m_pOwner->Notify(NIM_MODIFY, NIF_ICON);
 }
 
 void CTrayHookWnd::OnReAddTick() {
-  // A tick already in the queue when the series ended has nothing left to do.
-  if (m_nReAddTimer == 0 || m_pOwner == nullptr) return;
-  --m_nReAddsLeft;
-  if (m_pOwner->AddAgain() || m_nReAddsLeft == 0) StopReAdding();
+    // A tick already in the queue when the series ended has nothing left to do.
+    if (m_nReAddTimer == 0 || m_pOwner == nullptr) return;
+    --m_nReAddsLeft;
+    if (m_pOwner->AddAgain() || m_nReAddsLeft == 0) StopReAdding();
 }
 
 LRESULT CTrayHookWnd::OnTaskbarRestart() {
-  SOAK_NOTE(SOAK_TASKBAR_RESTARTS);
-  if (m_pOwner != nullptr && !m_pOwner->m_bWithdrawn) {
-    // A new taskbar: whatever series of tries was running belongs to the old one.
-    StopReAdding();
-    m_pOwner->Withdraw();
-    m_pOwner->Restore();
-    // A shell that has just started may not take the icon yet; without another try the
-    // program would run on with no icon and no way to reach it.
-    if (!m_pOwner->m_bAdded) StartReAdding();
-  }
-  return 0;
+    SOAK_NOTE(SOAK_TASKBAR_RESTARTS);
+    if (m_pOwner != nullptr && !m_pOwner->m_bWithdrawn) {
+        // A new taskbar: whatever series of tries was running belongs to the old one.
+        StopReAdding();
+        m_pOwner->Withdraw();
+        m_pOwner->Restore();
+        // A shell that has just started may not take the icon yet; without another try the
+        // program would run on with no icon and no way to reach it.
+        if (!m_pOwner->m_bAdded) StartReAdding();
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,135 +157,132 @@ LRESULT CTrayHookWnd::OnTaskbarRestart() {
 
 IMPLEMENT_DYNAMIC(CTrayNotifyIcon, CObject)
 
-CTrayNotifyIcon::CTrayNotifyIcon() {
-  std::memset(&m_trayData, 0, sizeof(m_trayData));
-}
+CTrayNotifyIcon::CTrayNotifyIcon() { std::memset(&m_trayData, 0, sizeof(m_trayData)); }
 
 CTrayNotifyIcon::~CTrayNotifyIcon() {
-  RemoveFromTray();
-  // Then m_menu and m_trayHook go, in that order (reverse order of declaration).
+    RemoveFromTray();
+    // Then m_menu and m_trayHook go, in that order (reverse order of declaration).
 }
 
-bool CTrayNotifyIcon::Create(CWnd* owner, UINT id, const char* tip, HICON icon,
-                             UINT callbackMessage) {
-  if (owner == nullptr) return false;
-  if (!m_menu.LoadMenu(LOWORD(id))) return false;
-  CMenu popup = m_menu.GetSubMenu(0);
-  if (popup.GetSafeHmenu() == nullptr) return false;
-  popup.SetDefaultItem(DEFAULT_ITEM_POSITION, TRUE);
+bool CTrayNotifyIcon::Create(CWnd* owner, UINT id, const char* tip, HICON icon, UINT callbackMessage) {
+    if (owner == nullptr) return false;
+    if (!m_menu.LoadMenu(LOWORD(id))) return false;
+    CMenu popup = m_menu.GetSubMenu(0);
+    if (popup.GetSafeHmenu() == nullptr) return false;
+    popup.SetDefaultItem(DEFAULT_ITEM_POSITION, TRUE);
 
-  m_trayHook.Bind(this, owner);
-  m_pOwnerWnd = owner;
+    m_trayHook.Bind(this, owner);
+    m_pOwnerWnd = owner;
 
-  m_trayData.cbSize = TRAY_RECORD_SIZE;
-  m_trayData.hWnd = owner->GetSafeHwnd();
-  m_trayData.uID = id;
-  m_trayData.uCallbackMessage = callbackMessage;
-  m_trayData.hIcon = icon;
-  SetTip(tip);
-  m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
-  return m_bAdded;
+    m_trayData.cbSize = TRAY_RECORD_SIZE;
+    m_trayData.hWnd = owner->GetSafeHwnd();
+    m_trayData.uID = id;
+    m_trayData.uCallbackMessage = callbackMessage;
+    m_trayData.hIcon = icon;
+    SetTip(tip);
+    m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
+    return m_bAdded;
 }
 
-bool CTrayNotifyIcon::Create(CWnd* owner, UINT id, const char* tip, const HICON* icons,
-                             int count, UINT periodMs, UINT callbackMessage) {
-  if (icons == nullptr || count < 1) return false;
-  const bool added = Create(owner, id, tip, icons[0], callbackMessage);
-  if (m_trayHook.IsInstalled()) m_trayHook.StartAnimation(icons, count, periodMs);
-  return added;
+bool CTrayNotifyIcon::Create(CWnd* owner, UINT id, const char* tip, const HICON* icons, int count,
+                             UINT periodMs, UINT callbackMessage) {
+    if (icons == nullptr || count < 1) return false;
+    const bool added = Create(owner, id, tip, icons[0], callbackMessage);
+    if (m_trayHook.IsInstalled()) m_trayHook.StartAnimation(icons, count, periodMs);
+    return added;
 }
 
 bool CTrayNotifyIcon::UpdateTip(const char* tip) {
-  if (!m_bAdded) return false;
-  SetTip(tip);
-  return Notify(NIM_MODIFY, NIF_TIP) != FALSE;
+    if (!m_bAdded) return false;
+    SetTip(tip);
+    return Notify(NIM_MODIFY, NIF_TIP) != FALSE;
 }
 
 bool CTrayNotifyIcon::AddAgain() {
-  if (m_bAdded) return true;
-  if (!HasAsked()) return false;  // no menu, no hook: nothing the shell could call back
-  m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
-  if (m_bAdded) m_trayHook.StopReAdding();
-  return m_bAdded;
+    if (m_bAdded) return true;
+    if (!HasAsked()) return false;  // no menu, no hook: nothing the shell could call back
+    m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
+    if (m_bAdded) m_trayHook.StopReAdding();
+    return m_bAdded;
 }
 
 // The shell's answer to the delete does not matter (a shell that restarted has forgotten the
 // icon anyway); what counts is that the icon is not in the tray afterwards.
 void CTrayNotifyIcon::Withdraw() {
-  if (m_bWithdrawn) return;
-  Notify(NIM_DELETE, NIF_ICON);
-  m_bWithdrawn = true;
-  m_bAdded = false;
+    if (m_bWithdrawn) return;
+    Notify(NIM_DELETE, NIF_ICON);
+    m_bWithdrawn = true;
+    m_bAdded = false;
 }
 
 void CTrayNotifyIcon::Restore() {
-  if (!m_bWithdrawn) return;
-  m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
-  m_bWithdrawn = false;
+    if (!m_bWithdrawn) return;
+    m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
+    m_bWithdrawn = false;
 }
 
 void CTrayNotifyIcon::RemoveFromTray() {
-  if (!m_bAdded) return;
-  Notify(NIM_DELETE, 0);
-  m_bAdded = false;
+    if (!m_bAdded) return;
+    Notify(NIM_DELETE, 0);
+    m_bAdded = false;
 }
 
 LRESULT CTrayNotifyIcon::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
-  if (wParam != m_trayData.uID) return 0;
-  const HMENU popup = ::GetSubMenu(m_menu.GetSafeHmenu(), 0);
+    if (wParam != m_trayData.uID) return 0;
+    const HMENU popup = ::GetSubMenu(m_menu.GetSafeHmenu(), 0);
 
-  RefreshTipFromClock();
-  if (popup == nullptr) return 1;  // not created: there is no menu to show or command to send
+    RefreshTipFromClock();
+    if (popup == nullptr) return 1;  // not created: there is no menu to show or command to send
 
-  switch (static_cast<UINT>(lParam)) {
-    case WM_RBUTTONUP: {
-      POINT cursor = {0, 0};
-      ::GetCursorPos(&cursor);
-      // Without becoming the foreground window the owner would not see the menu close when
-      // the user clicks elsewhere; the WM_NULL afterwards lets a second click work at once.
-      ::SetForegroundWindow(m_trayData.hWnd);
-      ::TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, m_trayData.hWnd, nullptr);
-      ::PostMessageA(m_trayData.hWnd, WM_NULL, 0, 0);
-      break;
+    switch (static_cast<UINT>(lParam)) {
+        case WM_RBUTTONUP: {
+            POINT cursor = {0, 0};
+            ::GetCursorPos(&cursor);
+            // Without becoming the foreground window the owner would not see the menu close when
+            // the user clicks elsewhere; the WM_NULL afterwards lets a second click work at once.
+            ::SetForegroundWindow(m_trayData.hWnd);
+            ::TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, m_trayData.hWnd, nullptr);
+            ::PostMessageA(m_trayData.hWnd, WM_NULL, 0, 0);
+            break;
+        }
+        case WM_LBUTTONDBLCLK: {
+            const UINT command = ::GetMenuItemID(popup, DEFAULT_ITEM_POSITION);
+            ::SendMessageA(m_trayData.hWnd, WM_COMMAND, command, 0);
+            break;
+        }
+        default:
+            break;
     }
-    case WM_LBUTTONDBLCLK: {
-      const UINT command = ::GetMenuItemID(popup, DEFAULT_ITEM_POSITION);
-      ::SendMessageA(m_trayData.hWnd, WM_COMMAND, command, 0);
-      break;
-    }
-    default:
-      break;
-  }
-  return 1;
+    return 1;
 }
 
 // Copies the text into the record's tooltip, cut to what the first-version record holds.
 void CTrayNotifyIcon::SetTip(const char* tip) {
-  size_t length = 0;
-  if (tip != nullptr) {
-    while (length < kTrayTooltipSize - 1 && tip[length] != '\0') ++length;
-    std::memcpy(m_trayData.szTip, tip, length);
-  }
-  m_trayData.szTip[length] = '\0';
+    size_t length = 0;
+    if (tip != nullptr) {
+        while (length < kTrayTooltipSize - 1 && tip[length] != '\0') ++length;
+        std::memcpy(m_trayData.szTip, tip, length);
+    }
+    m_trayData.szTip[length] = '\0';
 }
 
 BOOL CTrayNotifyIcon::Notify(DWORD operation, UINT flags) {
-  m_trayData.uFlags = flags;
-  return s_pfnShellNotify(operation, &m_trayData);
+    m_trayData.uFlags = flags;
+    return s_pfnShellNotify(operation, &m_trayData);
 }
 
 // The tooltip shows the Julian day and the decimal day of the present instant, in UT.
 void CTrayNotifyIcon::RefreshTipFromClock() {
-  double julianDay = 0.0;
-  double decimalDay = 0.0;
-  if (!JulianDayFromUtcTime(s_pfnClock(), &julianDay, &decimalDay)) return;
-  char tip[kTrayTooltipSize];
-  FormatTrayTooltip(julianDay, decimalDay, tip, sizeof(tip));
-  UpdateTip(tip);
-  SOAK_NOTE(SOAK_TIP_REFRESHES);
+    double julianDay = 0.0;
+    double decimalDay = 0.0;
+    if (!JulianDayFromUtcTime(s_pfnClock(), &julianDay, &decimalDay)) return;
+    char tip[kTrayTooltipSize];
+    FormatTrayTooltip(julianDay, decimalDay, tip, sizeof(tip));
+    UpdateTip(tip);
+    SOAK_NOTE(SOAK_TIP_REFRESHES);
 #ifdef VESPARO_SOAK_LEAK_PER_TIP
-  // The soak's own check that it notices a leak: one brush per refresh, made through the
-  // framework as the program makes its GDI objects, and never deleted.
-  new (std::nothrow) CBrush(RGB(0, 0, 0));
+    // The soak's own check that it notices a leak: one brush per refresh, made through the
+    // framework as the program makes its GDI objects, and never deleted.
+    new (std::nothrow) CBrush(RGB(0, 0, 0));
 #endif
 }

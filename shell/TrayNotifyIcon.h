@@ -62,118 +62,118 @@ void DestroyTrayIcon(HICON icon);
 class CTrayNotifyIcon;
 
 class CTrayHookWnd : public CHookWnd {
- public:
-  CTrayHookWnd() = default;
-  // Stops the animation and the re-adding; the hook itself leaves through its base class.
-  ~CTrayHookWnd() override;
+public:
+    CTrayHookWnd() = default;
+    // Stops the animation and the re-adding; the hook itself leaves through its base class.
+    ~CTrayHookWnd() override;
 
-  // Hooks the top-level frame of the window (or the window itself when it has none) on behalf
-  // of the given tray icon.
-  void Bind(CTrayNotifyIcon* owner, CWnd* window);
+    // Hooks the top-level frame of the window (or the window itself when it has none) on behalf
+    // of the given tray icon.
+    void Bind(CTrayNotifyIcon* owner, CWnd* window);
 
-  // Starts cycling through a copy of the icon list, one icon per period, from the first
-  // one; stops any previous animation first. A list that is null or empty only stops.
-  void StartAnimation(const HICON* icons, int count, UINT periodMs);
-  void StopAnimation();
-  bool IsAnimating() const { return m_nFrames != 0; }
+    // Starts cycling through a copy of the icon list, one icon per period, from the first
+    // one; stops any previous animation first. A list that is null or empty only stops.
+    void StartAnimation(const HICON* icons, int count, UINT periodMs);
+    void StopAnimation();
+    bool IsAnimating() const { return m_nFrames != 0; }
 
-  // Tries the add again every CTrayNotifyIcon::s_nReAddPeriodMs, at most
-  // CTrayNotifyIcon::s_nReAddAttempts times, until the shell takes the icon; a running
-  // series starts over.
-  void StartReAdding();
-  void StopReAdding();
-  bool IsReAdding() const { return m_nReAddTimer != 0; }
+    // Tries the add again every CTrayNotifyIcon::s_nReAddPeriodMs, at most
+    // CTrayNotifyIcon::s_nReAddAttempts times, until the shell takes the icon; a running
+    // series starts over.
+    void StartReAdding();
+    void StopReAdding();
+    bool IsReAdding() const { return m_nReAddTimer != 0; }
 
-  // Takes the animation timer, the re-add timer and "TaskbarCreated"; everything else goes on
-  // down the chain.
-  LRESULT OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // Shows the next icon of the list.
-  void OnAnimationTick();
-  // One more try at an add the shell refused; the series ends with success or its last try.
-  void OnReAddTick();
-  // The shell has a new taskbar: deletes and adds the icon again, and keeps trying when the
-  // new taskbar refuses it. Returns 0.
-  LRESULT OnTaskbarRestart();
+    // Takes the animation timer, the re-add timer and "TaskbarCreated"; everything else goes on
+    // down the chain.
+    LRESULT OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Shows the next icon of the list.
+    void OnAnimationTick();
+    // One more try at an add the shell refused; the series ends with success or its last try.
+    void OnReAddTick();
+    // The shell has a new taskbar: deletes and adds the icon again, and keeps trying when the
+    // new taskbar refuses it. Returns 0.
+    LRESULT OnTaskbarRestart();
 
- private:
-  CTrayNotifyIcon* m_pOwner = nullptr;  // the icon this hook serves (not owned)
-  HICON* m_phFrames = nullptr;          // owned copy of the animation's icons
-  int m_nFrames = 0;                    // number of icons; 0 when not animating
-  UINT_PTR m_nTimer = 0;                // SetTimer's result; 0 when no timer runs
-  int m_nFrame = 0;                     // index of the icon shown now
-  UINT_PTR m_nReAddTimer = 0;           // SetTimer's result for the re-add timer; 0 when off
-  UINT m_nReAddsLeft = 0;               // tries left in the running series
+private:
+    CTrayNotifyIcon* m_pOwner = nullptr;  // the icon this hook serves (not owned)
+    HICON* m_phFrames = nullptr;          // owned copy of the animation's icons
+    int m_nFrames = 0;                    // number of icons; 0 when not animating
+    UINT_PTR m_nTimer = 0;                // SetTimer's result; 0 when no timer runs
+    int m_nFrame = 0;                     // index of the icon shown now
+    UINT_PTR m_nReAddTimer = 0;           // SetTimer's result for the re-add timer; 0 when off
+    UINT m_nReAddsLeft = 0;               // tries left in the running series
 };
 
 class CTrayNotifyIcon : public CObject {
-  DECLARE_DYNAMIC(CTrayNotifyIcon)
+    DECLARE_DYNAMIC(CTrayNotifyIcon)
 
- public:
-  using ShellNotifyProc = BOOL(WINAPI*)(DWORD operation, PNOTIFYICONDATAA record);
-  using ClockProc = time_t (*)();
+public:
+    using ShellNotifyProc = BOOL(WINAPI*)(DWORD operation, PNOTIFYICONDATAA record);
+    using ClockProc = time_t (*)();
 
-  // Where every add, modify and delete request goes; Shell_NotifyIconA unless replaced.
-  static ShellNotifyProc s_pfnShellNotify;
-  // The present instant, in seconds since 1970 UTC; time() unless replaced.
-  static ClockProc s_pfnClock;
-  // How an add refused after "TaskbarCreated" is tried again: one try per period, at most this
-  // many tries (a second and a minute's worth unless replaced, e.g. by tests).
-  static UINT s_nReAddPeriodMs;
-  static UINT s_nReAddAttempts;
+    // Where every add, modify and delete request goes; Shell_NotifyIconA unless replaced.
+    static ShellNotifyProc s_pfnShellNotify;
+    // The present instant, in seconds since 1970 UTC; time() unless replaced.
+    static ClockProc s_pfnClock;
+    // How an add refused after "TaskbarCreated" is tried again: one try per period, at most this
+    // many tries (a second and a minute's worth unless replaced, e.g. by tests).
+    static UINT s_nReAddPeriodMs;
+    static UINT s_nReAddAttempts;
 
-  CTrayNotifyIcon();
-  // Deletes the icon from the tray if it was added, then frees the menu and the hook.
-  ~CTrayNotifyIcon() override;
+    CTrayNotifyIcon();
+    // Deletes the icon from the tray if it was added, then frees the menu and the hook.
+    ~CTrayNotifyIcon() override;
 
-  CTrayNotifyIcon(const CTrayNotifyIcon&) = delete;
-  CTrayNotifyIcon& operator=(const CTrayNotifyIcon&) = delete;
+    CTrayNotifyIcon(const CTrayNotifyIcon&) = delete;
+    CTrayNotifyIcon& operator=(const CTrayNotifyIcon&) = delete;
 
-  // Loads menu `id`, hooks the owner's frame and adds the icon. True when the shell took it.
-  // Fails before hooking anything when the menu or its first submenu is missing.
-  bool Create(CWnd* owner, UINT id, const char* tip, HICON icon, UINT callbackMessage);
-  // The same with the first icon of the list, then animates over the list, one icon per
-  // period (also when the shell refused the icon, as long as the hook is in place).
-  bool Create(CWnd* owner, UINT id, const char* tip, const HICON* icons, int count,
-              UINT periodMs, UINT callbackMessage);
+    // Loads menu `id`, hooks the owner's frame and adds the icon. True when the shell took it.
+    // Fails before hooking anything when the menu or its first submenu is missing.
+    bool Create(CWnd* owner, UINT id, const char* tip, HICON icon, UINT callbackMessage);
+    // The same with the first icon of the list, then animates over the list, one icon per
+    // period (also when the shell refused the icon, as long as the hook is in place).
+    bool Create(CWnd* owner, UINT id, const char* tip, const HICON* icons, int count, UINT periodMs,
+                UINT callbackMessage);
 
-  // Replaces the tooltip; longer texts are cut to what the record holds. False, with no
-  // request, while the icon is not in the tray.
-  bool UpdateTip(const char* tip);
-  // Asks the shell once more to add the icon, with the record as it is now, when Create got as
-  // far as asking and the icon is not in the tray. True when the icon is in the tray after it.
-  bool AddAgain();
-  // Takes the icon out of the tray / puts it back, for a re-created taskbar. IsAdded() follows:
-  // false after Withdraw, the shell's answer after Restore.
-  void Withdraw();
-  void Restore();
-  // Takes the icon out of the tray for good.
-  void RemoveFromTray();
+    // Replaces the tooltip; longer texts are cut to what the record holds. False, with no
+    // request, while the icon is not in the tray.
+    bool UpdateTip(const char* tip);
+    // Asks the shell once more to add the icon, with the record as it is now, when Create got as
+    // far as asking and the icon is not in the tray. True when the icon is in the tray after it.
+    bool AddAgain();
+    // Takes the icon out of the tray / puts it back, for a re-created taskbar. IsAdded() follows:
+    // false after Withdraw, the shell's answer after Restore.
+    void Withdraw();
+    void Restore();
+    // Takes the icon out of the tray for good.
+    void RemoveFromTray();
 
-  // To be called by the owner with every callback message it receives. Returns 1 when the
-  // message was about this icon, 0 (and does nothing) otherwise.
-  virtual LRESULT OnTrayMessage(WPARAM wParam, LPARAM lParam);
+    // To be called by the owner with every callback message it receives. Returns 1 when the
+    // message was about this icon, 0 (and does nothing) otherwise.
+    virtual LRESULT OnTrayMessage(WPARAM wParam, LPARAM lParam);
 
-  // Whether the shell holds the icon now (its last add or re-add was taken and it was not
-  // deleted since).
-  bool IsAdded() const { return m_bAdded; }
-  // Whether Create got as far as asking the shell for the icon (menu loaded, owner hooked).
-  bool HasAsked() const { return m_trayData.cbSize != 0; }
-  // Whether a refused re-add is being tried again on a timer.
-  bool IsReAdding() const { return m_trayHook.IsReAdding(); }
-  bool IsWithdrawn() const { return m_bWithdrawn; }
-  const NOTIFYICONDATAA& GetTrayData() const { return m_trayData; }
+    // Whether the shell holds the icon now (its last add or re-add was taken and it was not
+    // deleted since).
+    bool IsAdded() const { return m_bAdded; }
+    // Whether Create got as far as asking the shell for the icon (menu loaded, owner hooked).
+    bool HasAsked() const { return m_trayData.cbSize != 0; }
+    // Whether a refused re-add is being tried again on a timer.
+    bool IsReAdding() const { return m_trayHook.IsReAdding(); }
+    bool IsWithdrawn() const { return m_bWithdrawn; }
+    const NOTIFYICONDATAA& GetTrayData() const { return m_trayData; }
 
- private:
-  friend class CTrayHookWnd;
+private:
+    friend class CTrayHookWnd;
 
-  void SetTip(const char* tip);
-  BOOL Notify(DWORD operation, UINT flags);
-  void RefreshTipFromClock();
+    void SetTip(const char* tip);
+    BOOL Notify(DWORD operation, UINT flags);
+    void RefreshTipFromClock();
 
-  NOTIFYICONDATAA m_trayData;
-  bool m_bAdded = false;
-  bool m_bWithdrawn = false;
-  CWnd* m_pOwnerWnd = nullptr;
-  CTrayHookWnd m_trayHook;
-  CMenu m_menu;
+    NOTIFYICONDATAA m_trayData;
+    bool m_bAdded = false;
+    bool m_bWithdrawn = false;
+    CWnd* m_pOwnerWnd = nullptr;
+    CTrayHookWnd m_trayHook;
+    CMenu m_menu;
 };

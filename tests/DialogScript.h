@@ -69,7 +69,8 @@ inline void PutOnClipboard(const char* text) {
 
 // Keystrokes as the focused control receives them from the keyboard.
 inline void TypeKeys(const char* keys) {
-    for (const char* k = keys; *k; ++k) ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(*k), 1);
+    for (const char* k = keys; *k; ++k)
+        ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(*k), 1);
 }
 
 // The control id of the focused control of `dialog`, 0 when the focus is elsewhere.

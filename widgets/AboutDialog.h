@@ -12,18 +12,18 @@
 #include "widgets/LinkLabel.h"
 
 class CAboutDialog : public CDialog {
- public:
-  explicit CAboutDialog(CWnd* parent = nullptr);
-  ~CAboutDialog() override;
+public:
+    explicit CAboutDialog(CWnd* parent = nullptr);
+    ~CAboutDialog() override;
 
- protected:
-  // Attaches the four labels to their controls (at the first exchange only).
-  void DoDataExchange(CDataExchange* dx) override;
-  // Attaches the labels, then gives each its URL. TRUE: the focus goes to OK.
-  BOOL OnInitDialog() override;
+protected:
+    // Attaches the four labels to their controls (at the first exchange only).
+    void DoDataExchange(CDataExchange* dx) override;
+    // Attaches the labels, then gives each its URL. TRUE: the focus goes to OK.
+    BOOL OnInitDialog() override;
 
-  CLinkLabel m_observatoryLink;
-  CLinkLabel m_productLink;
-  CLinkLabel m_associationLink;
-  CLinkLabel m_authorMailLink;
+    CLinkLabel m_observatoryLink;
+    CLinkLabel m_productLink;
+    CLinkLabel m_associationLink;
+    CLinkLabel m_authorMailLink;
 };

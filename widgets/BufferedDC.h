@@ -31,8 +31,8 @@ public:
     BOOL IsBuffered() const { return m_pOldBitmap != nullptr; }
 
 private:
-    CBitmap m_bitmap;                 // the off-screen bitmap, owned
-    HGDIOBJ m_pOldBitmap = nullptr;   // the buffer's bitmap before m_bitmap; null when unbuffered
-    CDC* m_pTarget;                   // where the drawing ends up, not owned
-    CRect m_rect;                     // the target's clipping box, in its logical coordinates
+    CBitmap m_bitmap;                // the off-screen bitmap, owned
+    HGDIOBJ m_pOldBitmap = nullptr;  // the buffer's bitmap before m_bitmap; null when unbuffered
+    CDC* m_pTarget;                  // where the drawing ends up, not owned
+    CRect m_rect;                    // the target's clipping box, in its logical coordinates
 };

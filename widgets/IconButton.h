@@ -48,12 +48,12 @@ protected:
     void OnKillFocus(CWnd* gettingFocus);
     void OnCaptureChanged(CWnd* gettingCapture);
 
-    BOOL m_bHover = FALSE;     // shows the raised border and, as a rule, holds the mouse capture
-    HICON m_hIcon = nullptr;   // owned; drawn at its own size
-    BYTE m_iconHeight = 0;     // pixels
-    BYTE m_iconWidth = 0;      // pixels
-    COLORREF m_faceColor;      // COLOR_BTNFACE when the object was made
-    COLORREF m_textColor;      // COLOR_BTNTEXT when the object was made
+    BOOL m_bHover = FALSE;    // shows the raised border and, as a rule, holds the mouse capture
+    HICON m_hIcon = nullptr;  // owned; drawn at its own size
+    BYTE m_iconHeight = 0;    // pixels
+    BYTE m_iconWidth = 0;     // pixels
+    COLORREF m_faceColor;     // COLOR_BTNFACE when the object was made
+    COLORREF m_textColor;     // COLOR_BTNTEXT when the object was made
 
     DECLARE_MESSAGE_MAP()
 

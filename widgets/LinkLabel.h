@@ -28,13 +28,13 @@
 
 // The platform calls a click may make, replaceable as a whole.
 struct LinkOpenerCalls {
-  HINSTANCE(WINAPI* shellExecute)(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                  LPCSTR directory, INT showCommand);
-  LONG(WINAPI* regOpenKeyEx)(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY key);
-  LONG(WINAPI* regQueryValueEx)(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                                LPDWORD size);
-  LONG(WINAPI* regCloseKey)(HKEY key);
-  UINT(WINAPI* winExec)(LPCSTR commandLine, UINT showCommand);
+    HINSTANCE(WINAPI* shellExecute)
+    (HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCommand);
+    LONG(WINAPI* regOpenKeyEx)(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY key);
+    LONG(WINAPI* regQueryValueEx)
+    (HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
+    LONG(WINAPI* regCloseKey)(HKEY key);
+    UINT(WINAPI* winExec)(LPCSTR commandLine, UINT showCommand);
 };
 
 // Capacity of the label's URL, terminator included: the longest URL a browser of the program's
@@ -57,90 +57,90 @@ constexpr UINT_PTR LINK_TOOL_ID = 1;
 char* OpenErrorText(int code, char* out, size_t size);
 
 class CLinkLabel : public CStatic {
-  DECLARE_DYNAMIC(CLinkLabel)
+    DECLARE_DYNAMIC(CLinkLabel)
 
- public:
-  static const LinkOpenerCalls* s_pOpenerCalls;
-  using MessageBeepProc = BOOL(WINAPI*)(UINT type);
-  static MessageBeepProc s_pfnMessageBeep;
-  // Where the hand cursor's file is looked for: the Windows folder, unless replaced.
-  using WindowsDirectoryProc = UINT(WINAPI*)(LPSTR buffer, UINT size);
-  static WindowsDirectoryProc s_pfnGetWindowsDirectory;
+public:
+    static const LinkOpenerCalls* s_pOpenerCalls;
+    using MessageBeepProc = BOOL(WINAPI*)(UINT type);
+    static MessageBeepProc s_pfnMessageBeep;
+    // Where the hand cursor's file is looked for: the Windows folder, unless replaced.
+    using WindowsDirectoryProc = UINT(WINAPI*)(LPSTR buffer, UINT size);
+    static WindowsDirectoryProc s_pfnGetWindowsDirectory;
 
-  // Link colours, no URL, not hovered, not visited, underlined only while hovered. No window yet.
-  CLinkLabel();
-  // Destroys the window if it still exists, then the underlined font and the hand cursor.
-  ~CLinkLabel() override;
+    // Link colours, no URL, not hovered, not visited, underlined only while hovered. No window yet.
+    CLinkLabel();
+    // Destroys the window if it still exists, then the underlined font and the hand cursor.
+    ~CLinkLabel() override;
 
-  // The URL to open and to show in the tooltip. With a window, the label is fitted to its text
-  // again and the tooltip's text replaced (the tool keeps its rectangle).
-  void SetLinkUrl(LPCSTR url);
-  // The link counts as opened: visited colour, repainted at once.
-  void MarkVisited();
-  // When the text is underlined: 1 always, 0 never, -1 only while hovered. Switches the font
-  // at once when it differs from the current mode.
-  void ApplyUnderlineMode(int mode);
-  // Resizes the control to its text measured in the underlined font; the side it keeps fixed
-  // follows its alignment (left edge, centre, right edge; vertically the top, or the centre with
-  // SS_CENTERIMAGE). Nothing without a window.
-  void FitWindowToText();
-  // Takes a private copy of the hand cursor of the Windows help program, read from that file as
-  // data only (none of its code runs). Without the file or the cursor, the label has none.
-  void LoadHandCursor();
+    // The URL to open and to show in the tooltip. With a window, the label is fitted to its text
+    // again and the tooltip's text replaced (the tool keeps its rectangle).
+    void SetLinkUrl(LPCSTR url);
+    // The link counts as opened: visited colour, repainted at once.
+    void MarkVisited();
+    // When the text is underlined: 1 always, 0 never, -1 only while hovered. Switches the font
+    // at once when it differs from the current mode.
+    void ApplyUnderlineMode(int mode);
+    // Resizes the control to its text measured in the underlined font; the side it keeps fixed
+    // follows its alignment (left edge, centre, right edge; vertically the top, or the centre with
+    // SS_CENTERIMAGE). Nothing without a window.
+    void FitWindowToText();
+    // Takes a private copy of the hand cursor of the Windows help program, read from that file as
+    // data only (none of its code runs). Without the file or the cursor, the label has none.
+    void LoadHandCursor();
 
-  // Opens `url` with the program the shell associates with it. For a web address the shell
-  // cannot open, runs the command line registered for ".htm" files with the URL appended.
-  // Above 32: success. Otherwise an error code: the shell's own when the fallback does not apply
-  // (not a web address, no readable association, a command line that would not fit its buffer),
-  // else what running the registered command line returned.
-  static int OpenLink(LPCSTR url, int showCommand);
-  // The error box for a failed opening: exclamation icon, OK, the program's title as caption.
-  void ShowOpenError(int code);
-  // Reads the default (unnamed) value of `root`\`subKey`, which must be a string, into `out`
-  // (at least LINK_REG_VALUE_CAPACITY bytes), always terminated. ERROR_SUCCESS, the opening's
-  // error, or the reading's error (ERROR_UNSUPPORTED_TYPE for a value that is no string,
-  // ERROR_MORE_DATA for one too long to fit); on failure `out` is left as it was. `subKey` and
-  // `out` may be the same buffer.
-  static LONG ReadKeyDefaultValue(HKEY root, LPCSTR subKey, char* out);
+    // Opens `url` with the program the shell associates with it. For a web address the shell
+    // cannot open, runs the command line registered for ".htm" files with the URL appended.
+    // Above 32: success. Otherwise an error code: the shell's own when the fallback does not apply
+    // (not a web address, no readable association, a command line that would not fit its buffer),
+    // else what running the registered command line returned.
+    static int OpenLink(LPCSTR url, int showCommand);
+    // The error box for a failed opening: exclamation icon, OK, the program's title as caption.
+    void ShowOpenError(int code);
+    // Reads the default (unnamed) value of `root`\`subKey`, which must be a string, into `out`
+    // (at least LINK_REG_VALUE_CAPACITY bytes), always terminated. ERROR_SUCCESS, the opening's
+    // error, or the reading's error (ERROR_UNSUPPORTED_TYPE for a value that is no string,
+    // ERROR_MORE_DATA for one too long to fit); on failure `out` is left as it was. `subKey` and
+    // `out` may be the same buffer.
+    static LONG ReadKeyDefaultValue(HKEY root, LPCSTR subKey, char* out);
 
-  // Kills the hover timer, then destroys the window.
-  BOOL DestroyWindow() override;
-  // Shows every message to the tooltip (so it sees the mouse), then as the base class does.
-  BOOL PreTranslateMessage(MSG* msg) override;
+    // Kills the hover timer, then destroys the window.
+    BOOL DestroyWindow() override;
+    // Shows every message to the tooltip (so it sees the mouse), then as the base class does.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
- protected:
-  // Attachment: SS_NOTIFY, URL and text from each other, fonts, fitting, cursor, tooltip.
-  void PreSubclassWindow() override;
+protected:
+    // Attachment: SS_NOTIFY, URL and text from each other, fonts, fitting, cursor, tooltip.
+    void PreSubclassWindow() override;
 
-  // Reflected WM_CTLCOLORSTATIC: the text colour of the state, transparent text, and the hollow
-  // brush, so that the control paints no background of its own.
-  HBRUSH CtlColor(CDC* dc, UINT ctlType);
-  // The hand cursor when there is one (TRUE); otherwise FALSE and the pointer keeps its shape.
-  BOOL OnSetCursor(CWnd* under, UINT hitTest, UINT mouseMessage);
-  // The first move over the label enters the hover state and starts the hover timer.
-  void OnMouseMove(UINT keyFlags, CPoint point);
-  // A tick that finds the pointer outside ends the hover state and stops the timer.
-  void OnTimer(UINT_PTR timerId);
-  // Fills the client area with the dialog face colour; TRUE.
-  BOOL OnEraseBkgnd(CDC* dc);
-  // The window is going: no timer outlives it, however it was destroyed.
-  void OnDestroy();
-  // Reflected STN_CLICKED: leaves the hover state and opens the link; success marks it visited,
-  // failure clears the visited state, beeps and shows the error box.
-  void OnClicked();
+    // Reflected WM_CTLCOLORSTATIC: the text colour of the state, transparent text, and the hollow
+    // brush, so that the control paints no background of its own.
+    HBRUSH CtlColor(CDC* dc, UINT ctlType);
+    // The hand cursor when there is one (TRUE); otherwise FALSE and the pointer keeps its shape.
+    BOOL OnSetCursor(CWnd* under, UINT hitTest, UINT mouseMessage);
+    // The first move over the label enters the hover state and starts the hover timer.
+    void OnMouseMove(UINT keyFlags, CPoint point);
+    // A tick that finds the pointer outside ends the hover state and stops the timer.
+    void OnTimer(UINT_PTR timerId);
+    // Fills the client area with the dialog face colour; TRUE.
+    BOOL OnEraseBkgnd(CDC* dc);
+    // The window is going: no timer outlives it, however it was destroyed.
+    void OnDestroy();
+    // Reflected STN_CLICKED: leaves the hover state and opens the link; success marks it visited,
+    // failure clears the visited state, beeps and shows the error box.
+    void OnClicked();
 
-  COLORREF m_linkColor;
-  COLORREF m_visitedColor;
-  COLORREF m_hoverColor;
-  BOOL m_bHover;
-  BOOL m_bVisitedLink;
-  int m_underlineMode;
-  char m_url[LINK_URL_CAPACITY];
-  CFont m_underlinedFont;
-  HFONT m_hNormalFont;
-  HCURSOR m_hHandCursor;
-  CToolTipCtrl m_urlTip;
-  UINT m_hoverTimerId;
+    COLORREF m_linkColor;
+    COLORREF m_visitedColor;
+    COLORREF m_hoverColor;
+    BOOL m_bHover;
+    BOOL m_bVisitedLink;
+    int m_underlineMode;
+    char m_url[LINK_URL_CAPACITY];
+    CFont m_underlinedFont;
+    HFONT m_hNormalFont;
+    HCURSOR m_hHandCursor;
+    CToolTipCtrl m_urlTip;
+    UINT m_hoverTimerId;
 
-  DECLARE_MESSAGE_MAP()
+    DECLARE_MESSAGE_MAP()
 };

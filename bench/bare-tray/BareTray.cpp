@@ -27,51 +27,46 @@ constexpr double kSecondsPerDay = 86400.0;
 // programs usually do. The original 64-byte-tooltip form of the record is all we need.
 NOTIFYICONDATAA g_trayData;
 
-void RewriteTooltip()
-{
+void RewriteTooltip() {
     const double julianDay = static_cast<double>(time(nullptr)) / kSecondsPerDay + kUnixEpochJulianDay;
     snprintf(g_trayData.szTip, sizeof g_trayData.szTip, "JJ=%.5f", julianDay);
     g_trayData.uFlags = NIF_TIP;
     Shell_NotifyIconA(NIM_MODIFY, &g_trayData);
 }
 
-LRESULT CALLBACK BareTrayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK BareTrayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_TIMER:
-        if (wParam == kTooltipTimerId) {
-            RewriteTooltip();
+        case WM_TIMER:
+            if (wParam == kTooltipTimerId) {
+                RewriteTooltip();
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            KillTimer(window, kTooltipTimerId);
+            g_trayData.uFlags = 0;
+            Shell_NotifyIconA(NIM_DELETE, &g_trayData);
+            PostQuitMessage(0);
             return 0;
-        }
-        break;
-    case WM_DESTROY:
-        KillTimer(window, kTooltipTimerId);
-        g_trayData.uFlags = 0;
-        Shell_NotifyIconA(NIM_DELETE, &g_trayData);
-        PostQuitMessage(0);
-        return 0;
-    default:
-        break;
+        default:
+            break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-} // namespace
+}  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = BareTrayWindowProc;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kWindowClassName;
-    if (!RegisterClassA(&windowClass))
-        return 1;
+    if (!RegisterClassA(&windowClass)) return 1;
     // A top-level window that is never shown: it receives the tray callbacks, the timer and,
     // like any top-level window, the shell's broadcasts.
-    HWND window = CreateWindowA(kWindowClassName, kWindowClassName, WS_OVERLAPPED, 0, 0, 0, 0,
-                                nullptr, nullptr, instance, nullptr);
-    if (!window)
-        return 1;
+    HWND window = CreateWindowA(kWindowClassName, kWindowClassName, WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                nullptr, instance, nullptr);
+    if (!window) return 1;
 
     g_trayData.cbSize = NOTIFYICONDATAA_V1_SIZE;
     g_trayData.hWnd = window;

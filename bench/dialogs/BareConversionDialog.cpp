@@ -10,8 +10,8 @@ namespace {
 
 constexpr UINT_PTR kCaptionTimerId = 0;
 constexpr UINT kCaptionPeriodMs = 200;
-constexpr int kIconSize = 32;    // both button icons are 32 x 32
-constexpr int kIconMargin = 3;   // between the button's edge, the icon and the caption's box
+constexpr int kIconSize = 32;   // both button icons are 32 x 32
+constexpr int kIconMargin = 3;  // between the button's edge, the icon and the caption's box
 const char kSettingsFile[] = "./info.ini";
 const char kLongitudeSection[] = "COORD";
 
@@ -53,10 +53,8 @@ struct IconButton {
     int iconId;
 };
 const IconButton kIconButtons[] = {
-    {IDC_REPORT_BUTTON, IDI_REPORT_ICON},
-    {IDC_COPY_JULIAN_DAY_BUTTON, IDI_CLIPBOARD_ICON},
-    {IDC_COPY_CALENDAR_BUTTON, IDI_CLIPBOARD_ICON},
-    {IDC_COPY_FRACTION_BUTTON, IDI_CLIPBOARD_ICON},
+    {IDC_REPORT_BUTTON, IDI_REPORT_ICON},           {IDC_COPY_JULIAN_DAY_BUTTON, IDI_CLIPBOARD_ICON},
+    {IDC_COPY_CALENDAR_BUTTON, IDI_CLIPBOARD_ICON}, {IDC_COPY_FRACTION_BUTTON, IDI_CLIPBOARD_ICON},
     {IDC_COPY_SIDEREAL_BUTTON, IDI_CLIPBOARD_ICON},
 };
 constexpr size_t kIconButtonCount = sizeof kIconButtons / sizeof kIconButtons[0];
@@ -104,8 +102,8 @@ void OnInitDialog(HWND dialog, BareDialog* state) {
     // Read all three first: putting one in its field writes that key back at once.
     char values[3][4];
     for (int i = 0; i < 3; ++i)
-        ::GetPrivateProfileStringA(kLongitudeSection, kLongitudeFields[i].key, "0", values[i], sizeof values[i],
-                                   kSettingsFile);
+        ::GetPrivateProfileStringA(kLongitudeSection, kLongitudeFields[i].key, "0", values[i],
+                                   sizeof values[i], kSettingsFile);
     for (int i = 0; i < 3; ++i) ::SetDlgItemTextA(dialog, kLongitudeFields[i].id, values[i]);
 }
 
@@ -143,11 +141,13 @@ void OnTimer(HWND dialog) {
     ULARGE_INTEGER ticks;
     ticks.LowPart = now.dwLowDateTime;
     ticks.HighPart = now.dwHighDateTime;
-    const double julianDay = static_cast<double>(ticks.QuadPart) / kFileTimeTicksPerDay + kFileTimeEpochJulianDay;
+    const double julianDay =
+        static_cast<double>(ticks.QuadPart) / kFileTimeTicksPerDay + kFileTimeEpochJulianDay;
     SYSTEMTIME utc;
     ::FileTimeToSystemTime(&now, &utc);
     const double decimalDay =
-        utc.wDay + (utc.wHour * 3600.0 + utc.wMinute * 60.0 + utc.wSecond + utc.wMilliseconds / 1000.0) / 86400.0;
+        utc.wDay +
+        (utc.wHour * 3600.0 + utc.wMinute * 60.0 + utc.wSecond + utc.wMilliseconds / 1000.0) / 86400.0;
     char caption[100];
     std::snprintf(caption, sizeof caption, "Vesparo! : %f  JD=%0.5f", julianDay, decimalDay);
     ::SetWindowTextA(dialog, caption);
@@ -161,14 +161,16 @@ void DrawIconButton(const DRAWITEMSTRUCT* item, HICON icon) {
     const int shift = (item->itemState & ODS_SELECTED) ? 1 : 0;
     ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_BTNFACE));
     if (icon) {
-        ::DrawIconEx(dc, box.left + kIconMargin + shift, box.top + (box.bottom - box.top - kIconSize) / 2 + shift,
-                     icon, 0, 0, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(dc, box.left + kIconMargin + shift,
+                     box.top + (box.bottom - box.top - kIconSize) / 2 + shift, icon, 0, 0, 0, nullptr,
+                     DI_NORMAL);
         box.left += kIconSize + kIconMargin;
     }
     char caption[64];
     ::GetWindowTextA(item->hwndItem, caption, sizeof caption);
     ::OffsetRect(&box, shift, shift);
-    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(item->hwndItem, WM_GETFONT, 0, 0)));
+    HGDIOBJ oldFont =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(item->hwndItem, WM_GETFONT, 0, 0)));
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     ::SetBkMode(dc, TRANSPARENT);
     ::DrawTextA(dc, caption, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -201,25 +203,25 @@ BOOL OnCommand(HWND dialog, BareDialog* state, int id, int code) {
 INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<BareDialog*>(::GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
-    case WM_INITDIALOG:
-        OnInitDialog(dialog, reinterpret_cast<BareDialog*>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        return state ? OnCommand(dialog, state, LOWORD(wParam), HIWORD(wParam)) : FALSE;
-    case WM_TIMER:
-        OnTimer(dialog);
-        return TRUE;
-    case WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        for (size_t i = 0; state && i < kIconButtonCount; ++i)
-            if (kIconButtons[i].id == static_cast<int>(item->CtlID)) {
-                DrawIconButton(item, state->icons[i]);
-                return TRUE;
-            }
-        return FALSE;
-    }
-    default:
-        return FALSE;
+        case WM_INITDIALOG:
+            OnInitDialog(dialog, reinterpret_cast<BareDialog*>(lParam));
+            return TRUE;
+        case WM_COMMAND:
+            return state ? OnCommand(dialog, state, LOWORD(wParam), HIWORD(wParam)) : FALSE;
+        case WM_TIMER:
+            OnTimer(dialog);
+            return TRUE;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            for (size_t i = 0; state && i < kIconButtonCount; ++i)
+                if (kIconButtons[i].id == static_cast<int>(item->CtlID)) {
+                    DrawIconButton(item, state->icons[i]);
+                    return TRUE;
+                }
+            return FALSE;
+        }
+        default:
+            return FALSE;
     }
 }
 

@@ -189,7 +189,8 @@ LRESULT CALLBACK OnMessageTaken(int code, WPARAM removal, LPARAM lParam) {
             const LONGLONG now = Ticks();
             opening->probePending = false;
             if (!opening->dialog) opening->dialog = FindShownDialog(opening->captionPrefix);
-            if (opening->dialog && ::IsWindowVisible(opening->dialog) && NothingLeftToPaint(opening->dialog)) {
+            if (opening->dialog && ::IsWindowVisible(opening->dialog) &&
+                NothingLeftToPaint(opening->dialog)) {
                 opening->painted = now;
                 opening->watching = false;
                 opening->done = true;
@@ -211,7 +212,8 @@ void CALLBACK OnOpeningTimeout(HWND, UINT, UINT_PTR timer, DWORD) {
     opening->watching = false;
     std::fprintf(stderr, "DialogBench: \"%s\" not shown and painted within %u ms\n", opening->captionPrefix,
                  kOpeningTimeoutMs);
-    if (HWND dialog = FindShownDialog(opening->captionPrefix)) ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    if (HWND dialog = FindShownDialog(opening->captionPrefix))
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 // Where an opening's time goes, with two more hooks on the thread (set only for the openings
@@ -225,7 +227,8 @@ struct Phases {
 LRESULT CALLBACK OnMessageSent(int code, WPARAM wParam, LPARAM lParam) {
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     Opening* opening = g_opening;
-    if (code == HC_ACTION && sent->message == WM_INITDIALOG && opening && opening->watching && !opening->initStart)
+    if (code == HC_ACTION && sent->message == WM_INITDIALOG && opening && opening->watching &&
+        !opening->initStart)
         opening->initStart = Ticks();
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -233,7 +236,8 @@ LRESULT CALLBACK OnMessageSent(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK OnMessageAnswered(int code, WPARAM wParam, LPARAM lParam) {
     const auto* answered = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     Opening* opening = g_opening;
-    if (code == HC_ACTION && answered->message == WM_INITDIALOG && opening && opening->watching && !opening->initEnd)
+    if (code == HC_ACTION && answered->message == WM_INITDIALOG && opening && opening->watching &&
+        !opening->initEnd)
         opening->initEnd = Ticks();
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -258,7 +262,8 @@ double TimeOpening(const char* captionPrefix, const std::function<void()>& open,
     HHOOK sentHook = nullptr, answeredHook = nullptr;
     if (phases) {
         sentHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &OnMessageSent, nullptr, ::GetCurrentThreadId());
-        answeredHook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, &OnMessageAnswered, nullptr, ::GetCurrentThreadId());
+        answeredHook =
+            ::SetWindowsHookExA(WH_CALLWNDPROCRET, &OnMessageAnswered, nullptr, ::GetCurrentThreadId());
     }
     Opening opening;
     opening.captionPrefix = captionPrefix;
@@ -292,7 +297,9 @@ const char kReportCaption[] = "Compte rendu";
 const char kTypedDate[] = "21022000213600";  // 21 02 2000, 21 36 00
 const char kTypedDateStamp[] = "000221.900 2451596.400";
 const char kFinalJulianDayLabel[] = "JJ=2451596.40000";
-const char kFinalDecimalDayLabel[] = "Jour d\xE9" "cimal=21.90000000";
+const char kFinalDecimalDayLabel[] =
+    "Jour d\xE9"
+    "cimal=21.90000000";
 
 // What the date section shows after each key of kTypedDate, as the program's dialog showed it.
 struct DateStep {
@@ -339,7 +346,8 @@ BareDateResult ReadDateSection(HWND dialog) {
     std::snprintf(r.julianDayLabel, sizeof r.julianDayLabel, "%s", ControlText(dialog, IDC_JJ_LABEL).c_str());
     std::snprintf(r.decimalDayLabel, sizeof r.decimalDayLabel, "%s",
                   ControlText(dialog, IDC_DECIMAL_DAY_LABEL).c_str());
-    std::snprintf(r.siderealLabel, sizeof r.siderealLabel, "%s", ControlText(dialog, IDC_SIDEREAL_LABEL).c_str());
+    std::snprintf(r.siderealLabel, sizeof r.siderealLabel, "%s",
+                  ControlText(dialog, IDC_SIDEREAL_LABEL).c_str());
     return r;
 }
 
@@ -404,9 +412,10 @@ void TypeDateRounds(HWND dialog, int rounds, Side& side) {
     }
 }
 
-double OpenConversion(Side& side, const std::function<void(HWND)>& inside = nullptr, Phases* phases = nullptr) {
-    return TimeOpening(kConversionCaption, [&] { ::SendMessageA(side.frame, WM_COMMAND, ID_TRAY_SHOW, 0); }, inside,
-                       phases);
+double OpenConversion(Side& side, const std::function<void(HWND)>& inside = nullptr,
+                      Phases* phases = nullptr) {
+    return TimeOpening(
+        kConversionCaption, [&] { ::SendMessageA(side.frame, WM_COMMAND, ID_TRAY_SHOW, 0); }, inside, phases);
 }
 
 // --- The report dialog ------------------------------------------------------------------------
@@ -431,7 +440,8 @@ void TypeReportRound(HWND report, ReportFigures& figures) {
             typed += *key;
             char line[kReportLineSize];
             FormatReportLine(object.c_str(), kTypedDateStamp, magnitude.c_str(), "C", "", line, sizeof line);
-            if (ControlText(report, IDC_REPORT_PREVIEW) != line || ClipboardText() != line) ++figures.mismatches;
+            if (ControlText(report, IDC_REPORT_PREVIEW) != line || ClipboardText() != line)
+                ++figures.mismatches;
             DispatchPending();
         }
     };
@@ -441,7 +451,8 @@ void TypeReportRound(HWND report, ReportFigures& figures) {
 
 // In the program's conversion dialog: the date typed once, then `openings` times "Compte rendu",
 // each report typed into `roundsEach` times.
-void MeasureReport(HWND conversion, int openings, int roundsEach, ReportFigures& figures, bool phasesOnly = false) {
+void MeasureReport(HWND conversion, int openings, int roundsEach, ReportFigures& figures,
+                   bool phasesOnly = false) {
     StartTyping(conversion);
     for (const char* key = kTypedDate; *key; ++key)
         ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(*key), 1);
@@ -450,8 +461,10 @@ void MeasureReport(HWND conversion, int openings, int roundsEach, ReportFigures&
     for (int i = 0; i < openings; ++i) {
         double ms = TimeOpening(
             kReportCaption,
-            [&] { ::SendMessageA(conversion, WM_COMMAND, MAKEWPARAM(IDC_REPORT_BUTTON, BN_CLICKED),
-                                 reinterpret_cast<LPARAM>(button)); },
+            [&] {
+                ::SendMessageA(conversion, WM_COMMAND, MAKEWPARAM(IDC_REPORT_BUTTON, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(button));
+            },
             [&](HWND report) {
                 for (int round = 0; round < roundsEach; ++round) TypeReportRound(report, figures);
             },
@@ -464,8 +477,8 @@ void MeasureReport(HWND conversion, int openings, int roundsEach, ReportFigures&
 
 // --- Output -----------------------------------------------------------------------------------
 
-void PrintRow(const char* what, const Samples& vesparo, const Samples* bare, const char* target, double ratioLimit,
-              double p99Limit) {
+void PrintRow(const char* what, const Samples& vesparo, const Samples* bare, const char* target,
+              double ratioLimit, double p99Limit) {
     const double median = vesparo.Median(), p99 = vesparo.Percentile(99);
     std::printf("%-40s %6zu %9.3f %9.3f", what, vesparo.ms.size(), median, p99);
     std::string verdicts;
@@ -584,7 +597,8 @@ int main(int argc, char** argv) {
         MeasureReport(dialog, phaseOpenings, 0, report, true);
     });
 
-    std::printf("Phases of the openings: %d more of each, alternating, with message hooks on\n", phaseOpenings);
+    std::printf("Phases of the openings: %d more of each, alternating, with message hooks on\n",
+                phaseOpenings);
     std::fflush(stdout);
     for (int i = 0; i < phaseOpenings; ++i) {
         Side* order[2] = {&vesparo, &bare};
@@ -608,7 +622,8 @@ int main(int argc, char** argv) {
     PrintRow("report: keystroke to line", report.keyToLine, nullptr, "", 0, 16);
     PrintRow("report: keystroke to line painted", report.keyToPainted, nullptr, "", 0, 16);
 
-    std::printf("\nWhere an opening's time goes (medians, milliseconds)   %9s %9s %9s\n", "Vesparo", "bare", "report");
+    std::printf("\nWhere an opening's time goes (medians, milliseconds)   %9s %9s %9s\n", "Vesparo", "bare",
+                "report");
     auto phaseRow = [](const char* what, const Samples& a, const Samples& b, const Samples& c) {
         std::printf("  %-51s %9.3f %9.3f %9.3f\n", what, a.Median(), b.Median(), c.Median());
     };
@@ -620,8 +635,9 @@ int main(int argc, char** argv) {
 
     const int failures = vesparo.failedOpenings + bare.failedOpenings + report.failedOpenings;
     const int mismatches = vesparo.mismatches + bare.mismatches + report.mismatches;
-    std::printf("\nChecks after every timed keystroke: %d mismatches (Vesparo %d, bare %d, report %d); "
-                "openings not painted in time: %d\n",
-                mismatches, vesparo.mismatches, bare.mismatches, report.mismatches, failures);
+    std::printf(
+        "\nChecks after every timed keystroke: %d mismatches (Vesparo %d, bare %d, report %d); "
+        "openings not painted in time: %d\n",
+        mismatches, vesparo.mismatches, bare.mismatches, report.mismatches, failures);
     return failures == 0 && mismatches == 0 ? 0 : 1;
 }

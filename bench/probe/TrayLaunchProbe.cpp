@@ -43,69 +43,52 @@ struct ProbeOptions {
     char** command = nullptr;
 };
 
-double NowMs()
-{
+double NowMs() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-bool ParseOptions(int argc, char** argv, ProbeOptions* options)
-{
+bool ParseOptions(int argc, char** argv, ProbeOptions* options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--" && i + 1 < argc) {
             options->command = argv + i + 1;
             return true;
         }
-        if (i + 1 >= argc)
-            return false;
-        if (arg == "--settle-ms")
-            options->settleMs = std::atol(argv[++i]);
-        else if (arg == "--timeout-ms")
-            options->timeoutMs = std::atol(argv[++i]);
-        else if (arg == "--icon-class")
-            options->iconClass = argv[++i];
-        else
-            return false;
+        if (i + 1 >= argc) return false;
+        if (arg == "--settle-ms") options->settleMs = std::atol(argv[++i]);
+        else if (arg == "--timeout-ms") options->timeoutMs = std::atol(argv[++i]);
+        else if (arg == "--icon-class") options->iconClass = argv[++i];
+        else return false;
     }
     return false;
 }
 
 // X errors are expected here: a window we look at may be gone before we ask about it.
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
-bool HasClass(Display* display, Window window, const char* className)
-{
+bool HasClass(Display* display, Window window, const char* className) {
     XClassHint hint = {};
-    if (!XGetClassHint(display, window, &hint))
-        return false;
-    const bool matches = (hint.res_class && std::strcmp(hint.res_class, className) == 0)
-                         || (hint.res_name && std::strcmp(hint.res_name, className) == 0);
-    if (hint.res_name)
-        XFree(hint.res_name);
-    if (hint.res_class)
-        XFree(hint.res_class);
+    if (!XGetClassHint(display, window, &hint)) return false;
+    const bool matches = (hint.res_class && std::strcmp(hint.res_class, className) == 0) ||
+                         (hint.res_name && std::strcmp(hint.res_name, className) == 0);
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
     return matches;
 }
 
-bool IsMappedAndVisible(Display* display, Window window)
-{
+bool IsMappedAndVisible(Display* display, Window window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 // "VmHWM:   12345 kB" and friends from /proc/PID/status; -1 when absent.
-long ReadStatusKb(pid_t pid, const char* field)
-{
+long ReadStatusKb(pid_t pid, const char* field) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
     FILE* status = std::fopen(path, "r");
-    if (!status)
-        return -1;
+    if (!status) return -1;
     long value = -1;
     char line[256];
     const size_t fieldLength = std::strlen(field);
@@ -120,23 +103,19 @@ long ReadStatusKb(pid_t pid, const char* field)
 }
 
 // CPU time used so far by every thread of the process (ms); -1 when unreadable.
-double ReadProcessCpuMs(pid_t pid)
-{
+double ReadProcessCpuMs(pid_t pid) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
     DIR* tasks = opendir(path);
-    if (!tasks)
-        return -1;
+    if (!tasks) return -1;
     double totalNs = 0;
     while (const dirent* task = readdir(tasks)) {
-        if (task->d_name[0] == '.')
-            continue;
+        if (task->d_name[0] == '.') continue;
         char statPath[sizeof path + sizeof task->d_name + 16];
         std::snprintf(statPath, sizeof statPath, "%s/%s/schedstat", path, task->d_name);
         if (FILE* stat = std::fopen(statPath, "r")) {
             unsigned long long runNs = 0;
-            if (std::fscanf(stat, "%llu", &runNs) == 1)
-                totalNs += static_cast<double>(runNs);
+            if (std::fscanf(stat, "%llu", &runNs) == 1) totalNs += static_cast<double>(runNs);
             std::fclose(stat);
         }
     }
@@ -144,12 +123,10 @@ double ReadProcessCpuMs(pid_t pid)
     return totalNs / 1e6;
 }
 
-void EndChild(pid_t child)
-{
+void EndChild(pid_t child) {
     kill(child, SIGTERM);
     for (int i = 0; i < 100; ++i) {
-        if (waitpid(child, nullptr, WNOHANG) == child)
-            return;
+        if (waitpid(child, nullptr, WNOHANG) == child) return;
         usleep(10000);
     }
     kill(child, SIGKILL);
@@ -158,42 +135,39 @@ void EndChild(pid_t child)
 
 // Waits until a window of the icon class, reparented away from the root after the start, is
 // viewable. Returns the time it became so, or a negative value on timeout or child exit.
-double WaitForDockedIcon(Display* display, pid_t child, double deadlineMs, const char* iconClass)
-{
+double WaitForDockedIcon(Display* display, pid_t child, double deadlineMs, const char* iconClass) {
     const Window root = DefaultRootWindow(display);
     Window candidate = 0;
     while (true) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == ReparentNotify && event.xreparent.event == root
-                && event.xreparent.parent != root && HasClass(display, event.xreparent.window, iconClass)) {
+            if (event.type == ReparentNotify && event.xreparent.event == root &&
+                event.xreparent.parent != root && HasClass(display, event.xreparent.window, iconClass)) {
                 candidate = event.xreparent.window;
                 XSelectInput(display, candidate, StructureNotifyMask);
                 XSync(display, False);
-                if (IsMappedAndVisible(display, candidate))
-                    return NowMs();
+                if (IsMappedAndVisible(display, candidate)) return NowMs();
             } else if (event.type == MapNotify && candidate != 0 && event.xmap.window == candidate) {
-                if (IsMappedAndVisible(display, candidate))
-                    return NowMs();
+                if (IsMappedAndVisible(display, candidate)) return NowMs();
             }
         }
         const double now = NowMs();
-        if (now >= deadlineMs || waitpid(child, nullptr, WNOHANG) == child)
-            return -1;
+        if (now >= deadlineMs || waitpid(child, nullptr, WNOHANG) == child) return -1;
         pollfd connection = {ConnectionNumber(display), POLLIN, 0};
         const double left = deadlineMs - now;
         poll(&connection, 1, left < 50 ? static_cast<int>(left) + 1 : 50);
     }
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ProbeOptions options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: %s [--settle-ms N] [--timeout-ms N] [--icon-class NAME] -- COMMAND [ARGS...]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--settle-ms N] [--timeout-ms N] [--icon-class NAME] -- COMMAND [ARGS...]\n",
+                     argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -218,8 +192,8 @@ int main(int argc, char** argv)
         _exit(127);
     }
 
-    const double dockedMs = WaitForDockedIcon(display, child, startMs + static_cast<double>(options.timeoutMs),
-                                              options.iconClass);
+    const double dockedMs = WaitForDockedIcon(
+        display, child, startMs + static_cast<double>(options.timeoutMs), options.iconClass);
     if (dockedMs < 0) {
         std::fprintf(stderr, "tray-launch-probe: no tray icon docked within %ld ms\n", options.timeoutMs);
         EndChild(child);
@@ -232,6 +206,7 @@ int main(int argc, char** argv)
     const long rssKb = ReadStatusKb(child, "VmRSS");
     EndChild(child);
     XCloseDisplay(display);
-    std::printf("dock_ms=%.3f cpu_ms=%.3f peak_kb=%ld rss_kb=%ld\n", dockedMs - startMs, cpuMs, peakKb, rssKb);
+    std::printf("dock_ms=%.3f cpu_ms=%.3f peak_kb=%ld rss_kb=%ld\n", dockedMs - startMs, cpuMs, peakKb,
+                rssKb);
     return peakKb < 0 ? 1 : 0;
 }

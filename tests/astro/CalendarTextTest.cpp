@@ -42,7 +42,7 @@ TEST(JulianDayToCalendarText, GivesTheWorkedExamples) {
         // 0.80625 day is not a binary fraction: the minutes come out just below 21, and the
         // seconds that round to 60 are carried into them.
         {"2446896.30625", "10/4/1987 \xE0 19h21mn0.000s TU\nou le 10.80625/4/1987"},
-        {"2451545,75", "1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000"},   // the comma ends it
+        {"2451545,75", "1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000"},  // the comma ends it
         {"  2451545.25xyz", "1/1/2000 \xE0 18h0mn0.000s TU\nou le 1.75000/1/2000"},
         {"", "1/1/-4712 \xE0 12h0mn0.000s TU\nou le 1.50000/1/-4712"},
         {"0", "1/1/-4712 \xE0 12h0mn0.000s TU\nou le 1.50000/1/-4712"},
@@ -166,16 +166,16 @@ TEST(FormatHms, WritesHoursMinutesAndSecondsCarryingWhatRoundsToAWholeUnit) {
         {0.0, "0h0mn0.000s"},
         {12.0, "12h0mn0.000s"},
         {13.5, "13h30mn0.000s"},
-        {2.2, "2h12mn0.000s"},              // 2.2 - 2 is 0.2000000000000002
+        {2.2, "2h12mn0.000s"},  // 2.2 - 2 is 0.2000000000000002
         {1.5791666666666666, "1h34mn45.000s"},
-        {23.9999998, "23h59mn59.999s"},     // rounds to 59.999: nothing to carry
-        {19.349999999999, "19h21mn0.000s"}, // seconds rounding to 60 make a minute
-        {5.99999999, "6h0mn0.000s"},        // ... and 60 minutes an hour
+        {23.9999998, "23h59mn59.999s"},        // rounds to 59.999: nothing to carry
+        {19.349999999999, "19h21mn0.000s"},    // seconds rounding to 60 make a minute
+        {5.99999999, "6h0mn0.000s"},           // ... and 60 minutes an hour
         {0.99999999999999989, "1h0mn0.000s"},  // the minutes themselves come out as 60
-        {23.99999999, "0h0mn0.000s"},       // a time of day rounding to 24h is the day's start
-        {47.9999999999, "48h0mn0.000s"},    // a count of hours past a day keeps counting
+        {23.99999999, "0h0mn0.000s"},          // a time of day rounding to 24h is the day's start
+        {47.9999999999, "48h0mn0.000s"},       // a count of hours past a day keeps counting
         {-0.5, "0h-30mn0.000s"},
-        {-0.99999999999, "-1h0mn0.000s"},   // below zero, carried toward -60 alike
+        {-0.99999999999, "-1h0mn0.000s"},  // below zero, carried toward -60 alike
         {-0.0166666666666, "0h-1mn0.000s"},
         {std::nan(""), "0h0mnnans"},
         {1e10, "2147483647h2147483647mn28140209851980.000s"},  // saturated: nothing carried

@@ -33,8 +33,8 @@ TEST(CalendarToJulianDay, GivesTheWorkedExamples) {
     const DateCase cases[] = {
         {1, 1, 2000, 12, 0, 0, "2451545.00000", "1.50000000"},
         {4, 10, 1957, 19, 26, 24, "2436116.31000", "4.81000000"},
-        {4, 10, 1582, 0, 0, 0, "2299159.50000", "4.00000000"},    // last Julian day
-        {15, 10, 1582, 0, 0, 0, "2299160.50000", "15.00000000"},  // first Gregorian day
+        {4, 10, 1582, 0, 0, 0, "2299159.50000", "4.00000000"},       // last Julian day
+        {15, 10, 1582, 0, 0, 0, "2299160.50000", "15.00000000"},     // first Gregorian day
         {14, 10, 1582, 23, 59, 59, "2299170.49999", "14.99998843"},  // before the reform: Julian
         {21, 2, 2000, 0, 0, 0, "2451595.50000", "21.00000000"},
         {29, 2, 2000, 6, 0, 0, "2451603.75000", "29.25000000"},
@@ -43,8 +43,8 @@ TEST(CalendarToJulianDay, GivesTheWorkedExamples) {
         {31, 12, 1999, 23, 59, 59, "2451544.49999", "31.99998843"},
         {31, 12, 1999, 24, 0, 0, "2451544.50000", "32.00000000"},  // hour 24: next day's 0h
         {1, 1, 1, 0, 0, 0, "1721423.50000", "1.00000000"},
-        {0, 0, 0, 0, 0, 0, "1721024.50000", "0.00000000"},       // month 0 is not shifted
-        {1, 1, 1583, 0, 0, 0, "2299238.50000", "1.00000000"},     // January of 1583: Gregorian
+        {0, 0, 0, 0, 0, 0, "1721024.50000", "0.00000000"},     // month 0 is not shifted
+        {1, 1, 1583, 0, 0, 0, "2299238.50000", "1.00000000"},  // January of 1583: Gregorian
         {1, 3, 1900, 0, 0, 0, "2415079.50000", "1.00000000"},
         {10, 4, 1987, 19, 21, 0, "2446896.30625", "10.80625000"},
     };
@@ -64,13 +64,8 @@ TEST(CalendarToJulianDay, CountsNegativeYearsLikeAnIndependentDayCount) {
         int32_t dayOfYear;  // days since January 1 of that year
     } const cases[] = {
         {20, 12, -1510, 353},  // -1510 is not a leap year
-        {1, 3, -1, 59},
-        {1, 1, -1, 0},
-        {31, 12, -3, 364},
-        {29, 2, -4, 59},       // -4 is a leap year
-        {1, 1, -4712, 0},
-        {1, 1, -4713, 0},
-        {15, 6, -4800, 166},   // -4800 is a leap year
+        {1, 3, -1, 59},       {1, 1, -1, 0},    {31, 12, -3, 364},   {29, 2, -4, 59},  // -4 is a leap year
+        {1, 1, -4712, 0},     {1, 1, -4713, 0}, {15, 6, -4800, 166},                   // -4800 is a leap year
     };
     for (const Case& c : cases) {
         const double expected = JulianYearStart(c.year) + c.dayOfYear;
@@ -99,7 +94,8 @@ TEST(CalendarToJulianDay, RoundTripsThroughTheCalendarTextForEveryDay) {
         FormatFixed(jj, 5, julianDayText, sizeof julianDayText);
         JulianDayToCalendarText(julianDayText, calendarText, sizeof calendarText);
         const std::string firstLine = std::to_string(date.day) + "/" + std::to_string(date.month) + "/" +
-                                      std::to_string(date.year) + " \xE0 " + std::to_string(hour) + "h0mn0.000s TU";
+                                      std::to_string(date.year) + " \xE0 " + std::to_string(hour) +
+                                      "h0mn0.000s TU";
         ASSERT_EQ(std::string(calendarText).substr(0, firstLine.size() + 1), firstLine + "\n")
             << julianDayText;
     }
@@ -115,13 +111,15 @@ TEST(CalendarToJulianDay, RunsExtremeInputsThroughTheFormulas) {
         double julianDay;
         double decimalDay;
     } const cases[] = {
-        {1, 1, INT32_MIN, 0, 0, 0, -2145762224.5, 1.0},          // year INT32_MIN - 1, saturated
-        {1, 3, INT32_MAX, 0, 0, 0, 2133098639.5, 1.0},           // saturated, then Gregorian term
+        {1, 1, INT32_MIN, 0, 0, 0, -2145762224.5, 1.0},  // year INT32_MIN - 1, saturated
+        {1, 3, INT32_MAX, 0, 0, 0, 2133098639.5, 1.0},   // saturated, then Gregorian term
         {INT32_MIN, 2, -1, 0, 0, 0, -2145762925.5, -2147483648.0},
-        {1, INT32_MIN, 2000, 0, 0, 0, -2145032152.5, 1.0},       // month term saturated low
+        {1, INT32_MIN, 2000, 0, 0, 0, -2145032152.5, 1.0},  // month term saturated low
         {0, 0, 0, INT32_MAX, INT32_MIN, INT32_MAX, 89733058.83758101, 88012032.33758101},
-        {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX, 6516077842.837582, 2235495679.337581},
-        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, -6531724598.057037, -2238478296.557037},
+        {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX, 6516077842.837582,
+         2235495679.337581},
+        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, -6531724598.057037,
+         -2238478296.557037},
     };
     for (const Case& c : cases) {
         double dd = 0;
@@ -137,11 +135,11 @@ TEST(JulianDayFromUtcTime, BreaksTheTimeDownAsUtc) {
         double julianDay;
         double decimalDay;
     } const cases[] = {
-        {0, 2440587.5, 1.0},                             // 1970 January 1, 0h
-        {946728000, 2451545.0, 1.5},                     // 2000 January 1, 12h
-        {951782400 + 6 * 3600, 2451603.75, 29.25},       // 2000 February 29, 6h
-        {-86400, 2440586.5, 31.0},                       // 1969 December 31, 0h: before the epoch
-        {-12219292800, 2299160.5, 15.0},                 // 1582 October 15, 0h
+        {0, 2440587.5, 1.0},                        // 1970 January 1, 0h
+        {946728000, 2451545.0, 1.5},                // 2000 January 1, 12h
+        {951782400 + 6 * 3600, 2451603.75, 29.25},  // 2000 February 29, 6h
+        {-86400, 2440586.5, 31.0},                  // 1969 December 31, 0h: before the epoch
+        {-12219292800, 2299160.5, 15.0},            // 1582 October 15, 0h
         {253402300799, 5373484.5 - 1.0 / 86400, 31.0 + 86399.0 / 86400},  // 9999 December 31, 23:59:59
     };
     for (const Case& c : cases) {
@@ -176,8 +174,9 @@ TEST(JulianDayFromUtcTime, AgreesWithGmtime) {
         const std::tm* broken = std::gmtime(&t);
         ASSERT_NE(broken, nullptr) << int64_t(t);
         double expectedDd = 0;
-        const double expected = CalendarToJulianDay(broken->tm_mday, broken->tm_mon + 1, broken->tm_year + 1900,
-                                                    broken->tm_hour, broken->tm_min, broken->tm_sec, &expectedDd);
+        const double expected =
+            CalendarToJulianDay(broken->tm_mday, broken->tm_mon + 1, broken->tm_year + 1900, broken->tm_hour,
+                                broken->tm_min, broken->tm_sec, &expectedDd);
         double jj = 0, dd = 0;
         ASSERT_TRUE(JulianDayFromUtcTime(t, &jj, &dd));
         ASSERT_EQ(jj, expected) << int64_t(t);

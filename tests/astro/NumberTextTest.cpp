@@ -42,18 +42,18 @@ TEST(FormatFixed, WritesExactBytesOfCorrectlyRoundedPrintf) {
     } const cases[] = {
         {0.0, 3, "0.000"},
         {-0.0, 3, "-0.000"},
-        {-0.0001, 3, "-0.000"},          // rounds to zero, keeps its sign
-        {0.125, 2, "0.12"},              // exact tie: to even
-        {0.375, 2, "0.38"},              // exact tie: to even
-        {0.045, 2, "0.04"},              // not a tie: 0.045 is 0.04499999... in binary
-        {0.0005, 3, "0.001"},            // 0.00050000000000000001... in binary
-        {1.0005, 3, "1.000"},            // 1.00049999999999998... in binary
+        {-0.0001, 3, "-0.000"},  // rounds to zero, keeps its sign
+        {0.125, 2, "0.12"},      // exact tie: to even
+        {0.375, 2, "0.38"},      // exact tie: to even
+        {0.045, 2, "0.04"},      // not a tie: 0.045 is 0.04499999... in binary
+        {0.0005, 3, "0.001"},    // 0.00050000000000000001... in binary
+        {1.0005, 3, "1.000"},    // 1.00049999999999998... in binary
         {0.5, 0, "0"},
         {1.5, 0, "2"},
         {2.5, 0, "2"},
         {-2.5, 0, "-2"},
         {3.5, 0, "4"},
-        {9.9996, 3, "10.000"},           // carry into the integer part
+        {9.9996, 3, "10.000"},  // carry into the integer part
         {0.1, 17, "0.10000000000000001"},
         {5e-324, 17, "0.00000000000000000"},
         {1e-5, 5, "0.00001"},
@@ -78,8 +78,8 @@ TEST(FormatFixed, WritesExactBytesOfCorrectlyRoundedPrintf) {
         {kInf, 3, "inf"},
         {-kInf, 5, "-inf"},
         {kNaN, 5, "nan"},
-        {-kNaN, 5, "nan"},               // whatever the sign of the NaN
-        {1.25, -4, "1"},                 // decimals clamped into [0, 17]
+        {-kNaN, 5, "nan"},  // whatever the sign of the NaN
+        {1.25, -4, "1"},    // decimals clamped into [0, 17]
         {1.25, 40, "1.25000000000000000"},
     };
     for (const Case& c : cases) {
@@ -203,14 +203,14 @@ TEST(ReadDecimalNumber, ReadsTheAtofPrefixInTheCLocale) {
         {"1e99999999999999999999", kInf, 22},
         {"0e99999999999999999999", 0.0, 22},
         {"1.7976931348623157e308", 1.7976931348623157e308, 22},
-        {"1.7976931348623159e308", kInf, 22},        // past the rounding boundary
+        {"1.7976931348623159e308", kInf, 22},  // past the rounding boundary
         {"2.2250738585072011e-308", 2.2250738585072011e-308, 23},
         {"4.9406564584124654e-324", 4.9406564584124654e-324, 23},
         {"2.4703282292062328e-324", 4.9406564584124654e-324, 23},  // just above half the smallest
         {"2.4703282292062327e-324", 0.0, 23},
         {"9007199254740993", 9007199254740992.0, 16},  // exact tie: to even
         {"9007199254740995", 9007199254740996.0, 16},
-        {"0.30000000000000001665", 0.3, 22},                 // just below the midpoint
+        {"0.30000000000000001665", 0.3, 22},                   // just below the midpoint
         {"0.300000000000000016654", 0.30000000000000004, 23},  // just above it
         {"123456789012345678901234567890", 1.2345678901234568e29, 30},
     };

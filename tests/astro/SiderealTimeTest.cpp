@@ -24,9 +24,9 @@ TEST(FractionDigitsToHms, GivesTheWorkedExamples) {
         {"99999999", "23h59mn59.999s"},
         {"", "0h0mn0.000s"},
         {"abc", "0h0mn0.000s"},
-        {" 5", "1h12mn0.000s"},           // every character counts, the blank too
-        {"5,5", "0h7mn12.000s"},          // 5 / 10^3 day
-        {"1e5", "2400h0mn0.000s"},        // 1e5 / 10^3 day
+        {" 5", "1h12mn0.000s"},     // every character counts, the blank too
+        {"5,5", "0h7mn12.000s"},    // 5 / 10^3 day
+        {"1e5", "2400h0mn0.000s"},  // 1e5 / 10^3 day
         // Fractions that round up to a whole minute or day are carried, never 60s or 24h.
         {"49999999999", "12h0mn0.000s"},
         {"9999999999", "0h0mn0.000s"},
@@ -75,11 +75,11 @@ TEST(LocalSiderealTimeText, GivesTheWorkedExamples) {
         const char* expected;
     } const cases[] = {
         {10, 4, 1987, 0, 0, 0, 0.0, "13h10mn46.300s"},
-        {10, 4, 1987, 19, 21, 0, 0.0, "8h34mn57.023s"},   // past 24 h, brought back
+        {10, 4, 1987, 19, 21, 0, 0.0, "8h34mn57.023s"},  // past 24 h, brought back
         {1, 1, 2000, 0, 0, 0, -(2.0 + 20.0 / 60.0 + 14.0 / 3600.0), "6h49mn13.126s"},  // East
         {1, 1, 2000, 0, 0, 0, 75.0, "1h39mn52.193s"},
-        {1, 1, 2000, 0, 0, 0, 120.0, "22h39mn52.193s"},   // negative before being brought back
-        {1, 1, 1850, 0, 0, 0, 0.0, "6h41mn10.144s"},      // before 1900
+        {1, 1, 2000, 0, 0, 0, 120.0, "22h39mn52.193s"},  // negative before being brought back
+        {1, 1, 1850, 0, 0, 0, 0.0, "6h41mn10.144s"},     // before 1900
         // Just before the sidereal day's end: 24h rounded is its start.
         {1, 1, 2000, 0, 0, 0, 99.967475, "23h59mn59.999s"},
         {1, 1, 2000, 0, 0, 0, 99.9674707, "0h0mn0.000s"},

@@ -33,43 +33,63 @@ TEST(ClipboardSentences, GiveTheWorkedExamples) {
     EXPECT_EQ(JulianDaySentence("2451545", "1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000"),
               "Conversion du jour julien 2451545 : 1/1/2000 \xE0 12h0mn0.000s TU ou le 1.50000/1/2000");
     EXPECT_EQ(CalendarSentence("21", "02", "2000", "21", "36", "00", "JJ=2451596.40000",
-                               "Jour d\xE9" "cimal=21.90000000"),
-              "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9" "cimal=21.90000000");
+                               "Jour d\xE9"
+                               "cimal=21.90000000"),
+              "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9"
+              "cimal=21.90000000");
     EXPECT_EQ(FractionSentence("0658", "1h34mn45.120s"),
-              "Conversion de la partie d\xE9" "cimale 0658 : 1h34mn45.120s");
+              "Conversion de la partie d\xE9"
+              "cimale 0658 : 1h34mn45.120s");
 }
 
 TEST(ClipboardSentences, TakeTheTypedTextsAsTheyStandAndLeaveEmptyPlaces) {
-    EXPECT_EQ(CalendarSentence("5", "2", "2000", "7", "5", "9", "JJ=1", "Jour d\xE9" "cimal=2"),
-              "Conversion du 5 2 2000 \xE0 7h5mn9s : JJ=1 Jour d\xE9" "cimal=2");
+    EXPECT_EQ(CalendarSentence("5", "2", "2000", "7", "5", "9", "JJ=1",
+                               "Jour d\xE9"
+                               "cimal=2"),
+              "Conversion du 5 2 2000 \xE0 7h5mn9s : JJ=1 Jour d\xE9"
+              "cimal=2");
     // An untouched calendar group: empty fields, the labels' captions alone.
-    EXPECT_EQ(CalendarSentence("", "", "", "", "", "", "JJ=", "Jour d\xE9" "cimal="),
-              "Conversion du    \xE0 hmns : JJ= Jour d\xE9" "cimal=");
+    EXPECT_EQ(CalendarSentence("", "", "", "", "", "", "JJ=",
+                               "Jour d\xE9"
+                               "cimal="),
+              "Conversion du    \xE0 hmns : JJ= Jour d\xE9"
+              "cimal=");
     EXPECT_EQ(CalendarSentence(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               "Conversion du    \xE0 hmns :  ");
     EXPECT_EQ(JulianDaySentence(nullptr, nullptr), "Conversion du jour julien  : ");
-    EXPECT_EQ(FractionSentence("", "HMS"), "Conversion de la partie d\xE9" "cimale  : HMS");
+    EXPECT_EQ(FractionSentence("", "HMS"),
+              "Conversion de la partie d\xE9"
+              "cimale  : HMS");
 }
 
 TEST(ClipboardSentences, CutEachTextToTheCharactersItsPlaceKeeps) {
     // Three characters of a date or time field give two, five of the year give four.
     EXPECT_EQ(CalendarSentence("015", "021", "20001", "213", "364", "005", "JJ=2451596.40000",
-                               "Jour d\xE9" "cimal=21.90000000"),
-              "Conversion du 01 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9" "cimal=21.90000000");
+                               "Jour d\xE9"
+                               "cimal=21.90000000"),
+              "Conversion du 01 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9"
+              "cimal=21.90000000");
 
     const std::string input(60, '7');
     const std::string label(120, 'L');
     EXPECT_EQ(JulianDaySentence(input.c_str(), label.c_str()),
               "Conversion du jour julien " + input.substr(0, 48) + " : " + label.substr(0, 98));
     EXPECT_EQ(FractionSentence(input.c_str(), label.c_str()),
-              "Conversion de la partie d\xE9" "cimale " + input.substr(0, 48) + " : " + label.substr(0, 98));
+              "Conversion de la partie d\xE9"
+              "cimale " +
+                  input.substr(0, 48) + " : " + label.substr(0, 98));
 
     // The two labels of the calendar group keep 50 and 49 characters; the sentence's 99
     // characters then end inside the second.
     const std::string jj = "JJ=" + std::string(60, '1');
-    const std::string jd = "Jour d\xE9" "cimal=" + std::string(60, '2');
-    const std::string expected = "Conversion du 01 02 2000 \xE0 21h36mn00s : " + jj.substr(0, 50) + " " + jd.substr(0, 49);
-    EXPECT_EQ(CalendarSentence("01", "02", "2000", "21", "36", "00", jj.c_str(), jd.c_str()), expected.substr(0, 99));
+    const std::string jd =
+        "Jour d\xE9"
+        "cimal=" +
+        std::string(60, '2');
+    const std::string expected =
+        "Conversion du 01 02 2000 \xE0 21h36mn00s : " + jj.substr(0, 50) + " " + jd.substr(0, 49);
+    EXPECT_EQ(CalendarSentence("01", "02", "2000", "21", "36", "00", jj.c_str(), jd.c_str()),
+              expected.substr(0, 99));
     EXPECT_EQ(CalendarSentence("01", "02", "2000", "21", "36", "00", "JJ=1", jd.c_str()),
               "Conversion du 01 02 2000 \xE0 21h36mn00s : JJ=1 " + jd.substr(0, 49));
 }
@@ -113,7 +133,9 @@ TEST(ClipboardSentences, NeverWritePastTheirBuffer) {
         {"julian day", kJulianDaySentenceSize,
          [&](char* out, size_t size) { FormatJulianDayConversionSentence(t, longLabel.c_str(), out, size); }},
         {"calendar", kCalendarSentenceSize,
-         [&](char* out, size_t size) { FormatCalendarConversionSentence(t, t, t, t, t, t, t, t, out, size); }},
+         [&](char* out, size_t size) {
+             FormatCalendarConversionSentence(t, t, t, t, t, t, t, t, out, size);
+         }},
         {"fraction", kFractionSentenceSize,
          [&](char* out, size_t size) { FormatFractionConversionSentence(t, longLabel.c_str(), out, size); }},
     };

@@ -47,8 +47,10 @@ std::string WithZero(const char* text) { return std::string(text, std::strlen(te
 
 TEST_F(ClipboardWriterTest, StoresTheTextAsItsSingleBytes) {
     const char* const texts[] = {
-        "Jour d\xE9" "cimal=21.90000000",
-        "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9" "cimal=21.90000000",
+        "Jour d\xE9"
+        "cimal=21.90000000",
+        "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9"
+        "cimal=21.90000000",
         "\xE0\xE9",
     };
     for (const char* text : texts) {
@@ -97,7 +99,8 @@ struct ClipboardHolder {
 
     static DWORD WINAPI Run(void* param) {
         ClipboardHolder& self = *static_cast<ClipboardHolder*>(param);
-        HWND window = ::CreateWindowExA(0, "STATIC", "holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        HWND window =
+            ::CreateWindowExA(0, "STATIC", "holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         self.bOpened = window != nullptr && ::OpenClipboard(window);
         ::SetEvent(self.hHeld);
         ::WaitForSingleObject(self.hRelease, INFINITE);
@@ -209,7 +212,9 @@ TEST_F(ClipboardWriterTest, FreesOnlyABlockStillItsOwnAndAlwaysClosesWhatItOpene
         fake.setFails = c.setFails;
         g_fake = &fake;
         g_clipboardApi = kFakeClipboardApi;
-        CopyTextToClipboard("Jour d\xE9" "cimal=1.50000000");
+        CopyTextToClipboard(
+            "Jour d\xE9"
+            "cimal=1.50000000");
         g_clipboardApi = kSystemClipboardApi;
         g_fake = nullptr;
 
@@ -217,11 +222,16 @@ TEST_F(ClipboardWriterTest, FreesOnlyABlockStillItsOwnAndAlwaysClosesWhatItOpene
         EXPECT_EQ(fake.openedFor, nullptr) << c.name;  // no owner window
         EXPECT_EQ(fake.freed, c.blockFreed ? kFakeBlock : nullptr) << c.name;
         if (c.openFails) continue;
-        EXPECT_EQ(fake.allocBytes, SIZE_T(std::strlen("Jour d\xE9" "cimal=1.50000000") + 1)) << c.name;
+        EXPECT_EQ(fake.allocBytes, SIZE_T(std::strlen("Jour d\xE9"
+                                                      "cimal=1.50000000") +
+                                          1))
+            << c.name;
         EXPECT_EQ(fake.allocFlags & GMEM_DDESHARE, UINT(GMEM_DDESHARE)) << c.name;
         if (!c.allocFails && !c.lockFails) {
             EXPECT_EQ(fake.setFormat, UINT(CF_TEXT)) << c.name;
-            EXPECT_EQ(std::string(fake.block, fake.allocBytes), WithZero("Jour d\xE9" "cimal=1.50000000")) << c.name;
+            EXPECT_EQ(std::string(fake.block, fake.allocBytes), WithZero("Jour d\xE9"
+                                                                         "cimal=1.50000000"))
+                << c.name;
         }
     }
 }

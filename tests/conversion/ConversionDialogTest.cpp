@@ -21,7 +21,9 @@
 
 namespace {
 
-const std::string kDecimalDay = "Jour d\xE9" "cimal=";
+const std::string kDecimalDay =
+    "Jour d\xE9"
+    "cimal=";
 
 std::string FileBytes(const char* path) {
     std::ifstream file(path, std::ios::binary);
@@ -49,7 +51,8 @@ struct ClipboardHolder {
 void Focus(HWND dialog, int id) { ::SetFocus(::GetDlgItem(dialog, id)); }
 
 INT_PTR RunScript(CConversionDialog& dialog, const std::function<void(HWND)>& script) {
-    return RunDialogScript(dialog, [&] { return dialog.DoModal(); }, script);
+    return RunDialogScript(
+        dialog, [&] { return dialog.DoModal(); }, script);
 }
 
 class ConversionDialogTest : public ::testing::Test {
@@ -100,7 +103,7 @@ TEST_F(ConversionDialogTest, EachFieldChecksTheCharactersItUses) {
         {IDC_DAY_EDIT, "31", nullptr, "31", IDC_MONTH_EDIT},
         {IDC_DAY_EDIT, "015", nullptr, "015", IDC_MONTH_EDIT},  // checked and used as 01
         {IDC_DAY_EDIT, "501", " Erreur dans le jour !!", "", 0},
-        {IDC_DAY_EDIT, "7", nullptr, "7", 0},                    // incomplete: not checked
+        {IDC_DAY_EDIT, "7", nullptr, "7", 0},  // incomplete: not checked
         {IDC_MONTH_EDIT, "13", " Erreur dans le mois !!", "", 0},
         {IDC_MONTH_EDIT, "312", " Erreur dans le mois !!", "", 0},  // a digit typed in front of 12
         {IDC_MONTH_EDIT, "120", nullptr, "120", IDC_YEAR_EDIT},
@@ -147,7 +150,8 @@ TEST_F(ConversionDialogTest, EmptiedFieldsReadAsZeroAndOtherSectionsConvertAsTyp
 
         Focus(dlg, IDC_JULIAN_DAY_EDIT);
         TypeKeys("2451545");
-        EXPECT_EQ(ControlText(dlg, IDC_CALENDAR_LABEL), "1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000");
+        EXPECT_EQ(ControlText(dlg, IDC_CALENDAR_LABEL),
+                  "1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000");
         Focus(dlg, IDC_FRACTION_EDIT);
         TypeKeys("0658");
         EXPECT_EQ(ControlText(dlg, IDC_HMS_LABEL), "1h34mn45.120s");
@@ -164,17 +168,19 @@ TEST_F(ConversionDialogTest, ButtonsPutTheirSentencesOnTheClipboard) {
                   "Conversion du jour julien 2451545 : 1/1/2000 \xE0 12h0mn0.000s TU ou le 1.50000/1/2000");
         EXPECT_EQ(ControlText(dlg, IDC_CALENDAR_LABEL).find('\n'), 26u) << "the label keeps its line break";
 
-        const std::pair<int, const char*> fields[] = {{IDC_DAY_EDIT, "21"},  {IDC_MONTH_EDIT, "02"},
+        const std::pair<int, const char*> fields[] = {{IDC_DAY_EDIT, "21"},    {IDC_MONTH_EDIT, "02"},
                                                       {IDC_YEAR_EDIT, "2000"}, {IDC_HOUR_EDIT, "21"},
                                                       {IDC_MINUTE_EDIT, "36"}, {IDC_SECOND_EDIT, "00"}};
         for (const auto& field : fields) ::SetDlgItemTextA(dlg, field.first, field.second);
         ::SendDlgItemMessageA(dlg, IDC_COPY_CALENDAR_BUTTON, BM_CLICK, 0, 0);
-        EXPECT_EQ(ClipboardText(),
-                  "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 " + kDecimalDay + "21.90000000");
+        EXPECT_EQ(ClipboardText(), "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 " +
+                                       kDecimalDay + "21.90000000");
 
         ::SetDlgItemTextA(dlg, IDC_FRACTION_EDIT, "0658");
         ::SendDlgItemMessageA(dlg, IDC_COPY_FRACTION_BUTTON, BM_CLICK, 0, 0);
-        EXPECT_EQ(ClipboardText(), "Conversion de la partie d\xE9" "cimale 0658 : 1h34mn45.120s");
+        EXPECT_EQ(ClipboardText(),
+                  "Conversion de la partie d\xE9"
+                  "cimale 0658 : 1h34mn45.120s");
     });
 }
 
@@ -257,21 +263,25 @@ TEST_F(ConversionDialogTest, EnterKeepsItOpenEscapeClosesAndASecondOpeningIsRefu
 TEST_F(ConversionDialogTest, CaptionShowsTheLiveJulianDay) {
     std::string caption;
     RunScript(m_dialog, [&](HWND dlg) {
-        PumpUntil([&] {
-            char text[128] = "";
-            ::GetWindowTextA(dlg, text, sizeof text);
-            caption = text;
-            return caption != "Vesparo! : ";
-        }, 2000);
+        PumpUntil(
+            [&] {
+                char text[128] = "";
+                ::GetWindowTextA(dlg, text, sizeof text);
+                caption = text;
+                return caption != "Vesparo! : ";
+            },
+            2000);
     });
     // For example "Vesparo! : 2461391.654321  JD=17.65432".
-    EXPECT_TRUE(std::regex_match(caption, std::regex(R"(Vesparo! : 24\d{5}\.\d{6}  JD=\d{1,2}\.\d{5})"))) << caption;
+    EXPECT_TRUE(std::regex_match(caption, std::regex(R"(Vesparo! : 24\d{5}\.\d{6}  JD=\d{1,2}\.\d{5})")))
+        << caption;
 }
 
 TEST_F(ConversionDialogTest, OpeningAndClosingTenTimesLeavesNoObjectBehind) {
     auto openOnce = [&] {
         RunScript(m_dialog, [](HWND dlg) {
-            ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            ::RedrawWindow(dlg, nullptr, nullptr,
+                           RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             ::SetDlgItemTextA(dlg, IDC_DAY_EDIT, "01");
         });
     };

@@ -47,8 +47,7 @@
 
 namespace {
 
-std::string Hex(const char* bytes, size_t length)
-{
+std::string Hex(const char* bytes, size_t length) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (size_t i = 0; i < length; ++i) {
@@ -61,23 +60,20 @@ std::string Hex(const char* bytes, size_t length)
 
 std::string Hex(const std::string& s) { return Hex(s.data(), s.size()); }
 
-std::string HandleText(HWND hwnd)
-{
+std::string HandleText(HWND hwnd) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "0x%llx",
                   static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)));
     return buffer;
 }
 
-HWND ParseHandle(const char* text)
-{
+HWND ParseHandle(const char* text) {
     return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(text, nullptr, 0)));
 }
 
 // The window's text through WM_GETTEXT, which the system carries across processes; a window
 // that does not answer within two seconds reads as empty rather than hanging the probe.
-std::string WindowText(HWND hwnd)
-{
+std::string WindowText(HWND hwnd) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
         return std::string();
@@ -89,15 +85,13 @@ std::string WindowText(HWND hwnd)
     return std::string(buffer.data(), std::strlen(buffer.data()));
 }
 
-std::string ClassName(HWND hwnd)
-{
+std::string ClassName(HWND hwnd) {
     char name[256] = "";
     GetClassNameA(hwnd, name, sizeof name);
     return name;
 }
 
-DWORD ProcessOf(HWND hwnd)
-{
+DWORD ProcessOf(HWND hwnd) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     return pid;
@@ -110,8 +104,7 @@ struct WindowFilter {
     DWORD pid = 0;
     int visible = -1;  // -1: either, 0: hidden only, 1: visible only
 
-    bool Matches(HWND hwnd) const
-    {
+    bool Matches(HWND hwnd) const {
         if (className && ClassName(hwnd) != className) return false;
         if (pid && ProcessOf(hwnd) != pid) return false;
         if (visible >= 0 && (IsWindowVisible(hwnd) ? 1 : 0) != visible) return false;
@@ -125,8 +118,7 @@ struct WindowFilter {
 };
 
 // Reads the filter options and --timeout from argv[first...]; false on an unknown word.
-bool ParseFilter(int argc, char** argv, int first, WindowFilter& filter, DWORD& timeoutMs)
-{
+bool ParseFilter(int argc, char** argv, int first, WindowFilter& filter, DWORD& timeoutMs) {
     for (int i = first; i < argc; ++i) {
         std::string word = argv[i];
         bool hasValue = i + 1 < argc;
@@ -143,39 +135,34 @@ bool ParseFilter(int argc, char** argv, int first, WindowFilter& filter, DWORD& 
 }
 
 // Window enumeration callback: collects every window into the vector passed as LPARAM.
-BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM list)
-{
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM list) {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
     return TRUE;
 }
 
-std::vector<HWND> TopLevelWindows()
-{
+std::vector<HWND> TopLevelWindows() {
     std::vector<HWND> windows;
     EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 
-std::vector<HWND> Matching(const WindowFilter& filter)
-{
+std::vector<HWND> Matching(const WindowFilter& filter) {
     std::vector<HWND> found;
     for (HWND hwnd : TopLevelWindows())
         if (filter.Matches(hwnd)) found.push_back(hwnd);
     return found;
 }
 
-void PrintWindow(HWND hwnd)
-{
+void PrintWindow(HWND hwnd) {
     RECT r = {};
     GetWindowRect(hwnd, &r);
     std::printf("hwnd=%s pid=%lu visible=%d class=%s rect=%ld,%ld,%ld,%ld title=%s\n",
                 HandleText(hwnd).c_str(), static_cast<unsigned long>(ProcessOf(hwnd)),
-                IsWindowVisible(hwnd) ? 1 : 0, ClassName(hwnd).c_str(), r.left, r.top, r.right,
-                r.bottom, Hex(WindowText(hwnd)).c_str());
+                IsWindowVisible(hwnd) ? 1 : 0, ClassName(hwnd).c_str(), r.left, r.top, r.right, r.bottom,
+                Hex(WindowText(hwnd)).c_str());
 }
 
-int ListProcesses()
-{
+int ListProcesses() {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 1;
     PROCESSENTRY32 entry = {};
@@ -186,16 +173,14 @@ int ListProcesses()
     return 0;
 }
 
-int ListWindows(const WindowFilter& filter)
-{
+int ListWindows(const WindowFilter& filter) {
     std::vector<HWND> found = Matching(filter);
     for (HWND hwnd : found) PrintWindow(hwnd);
     return found.empty() ? 1 : 0;
 }
 
 // Polls every 50 ms until a window matches (wantGone false) or none does (wantGone true).
-int WaitFor(const WindowFilter& filter, DWORD timeoutMs, bool wantGone)
-{
+int WaitFor(const WindowFilter& filter, DWORD timeoutMs, bool wantGone) {
     DWORD start = GetTickCount();
     for (;;) {
         std::vector<HWND> found = Matching(filter);
@@ -212,8 +197,7 @@ int WaitFor(const WindowFilter& filter, DWORD timeoutMs, bool wantGone)
     }
 }
 
-int ListChildren(HWND parent)
-{
+int ListChildren(HWND parent) {
     if (!IsWindow(parent)) return 1;
     std::vector<HWND> children;
     EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&children));
@@ -222,26 +206,23 @@ int ListChildren(HWND parent)
         GetWindowRect(hwnd, &r);
         std::printf("hwnd=%s id=%d visible=%d enabled=%d class=%s rect=%ld,%ld,%ld,%ld text=%s\n",
                     HandleText(hwnd).c_str(), GetDlgCtrlID(hwnd), IsWindowVisible(hwnd) ? 1 : 0,
-                    IsWindowEnabled(hwnd) ? 1 : 0, ClassName(hwnd).c_str(), r.left, r.top, r.right,
-                    r.bottom, Hex(WindowText(hwnd)).c_str());
+                    IsWindowEnabled(hwnd) ? 1 : 0, ClassName(hwnd).c_str(), r.left, r.top, r.right, r.bottom,
+                    Hex(WindowText(hwnd)).c_str());
     }
     return 0;
 }
 
-int PrintText(HWND hwnd, const char* id)
-{
+int PrintText(HWND hwnd, const char* id) {
     if (id) hwnd = GetDlgItem(hwnd, std::atoi(id));
     if (!hwnd || !IsWindow(hwnd)) return 1;
     std::printf("text=%s\n", Hex(WindowText(hwnd)).c_str());
     return 0;
 }
 
-int PrintFocus(HWND hwnd)
-{
+int PrintFocus(HWND hwnd) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
-    if (!IsWindow(hwnd) || !GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info))
-        return 1;
+    if (!IsWindow(hwnd) || !GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info)) return 1;
     if (!info.hwndFocus) {
         std::printf("focus=none\n");
         return 0;
@@ -253,8 +234,7 @@ int PrintFocus(HWND hwnd)
 }
 
 // One line per item: position, command id, kind, state flags and text.
-bool PrintMenuItems(HMENU menu)
-{
+bool PrintMenuItems(HMENU menu) {
     int count = GetMenuItemCount(menu);
     if (count < 0) return false;
     std::printf("items=%d\n", count);
@@ -276,8 +256,7 @@ bool PrintMenuItems(HMENU menu)
 
 // The popup menus on screen are windows of class "#32768"; MN_GETHMENU gives their menu, whose
 // items another process may or may not be allowed to read ("items=unreadable" then).
-int PrintOpenMenus()
-{
+int PrintOpenMenus() {
     WindowFilter filter;
     filter.className = "#32768";
     filter.visible = 1;
@@ -292,8 +271,7 @@ int PrintOpenMenus()
     return menus.empty() ? 1 : 0;
 }
 
-int PrintMenuResource(const char* exe, int id)
-{
+int PrintMenuResource(const char* exe, int id) {
     HMODULE module = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return 1;
     HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(id));
@@ -304,8 +282,7 @@ int PrintMenuResource(const char* exe, int id)
     return ok ? 0 : 1;
 }
 
-int HasResource(const char* exe, int type, int id)
-{
+int HasResource(const char* exe, int type, int id) {
     HMODULE module = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return 2;
     bool found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type)) != nullptr;
@@ -316,8 +293,7 @@ int HasResource(const char* exe, int type, int id)
 
 // Tooltip controls keep their tools' texts in their own process: the probe hands them a
 // TTTOOLINFOW placed in that process's memory and reads the answer back from there.
-int PrintTooltips(DWORD onlyPid)
-{
+int PrintTooltips(DWORD onlyPid) {
     WindowFilter filter;
     filter.className = TOOLTIPS_CLASSA;
     filter.pid = onlyPid;
@@ -377,8 +353,7 @@ int g_referenceItemCount;
 void CALLBACK CloseReferenceMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
 
 // Fires once the menu is on screen: reports its window and the rectangle of each item.
-void CALLBACK ReportReferenceMenu(HWND hwnd, UINT, UINT_PTR id, DWORD)
-{
+void CALLBACK ReportReferenceMenu(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(hwnd, id);
     WindowFilter filter;
     filter.className = "#32768";
@@ -398,8 +373,7 @@ void CALLBACK ReportReferenceMenu(HWND hwnd, UINT, UINT_PTR id, DWORD)
 // A popup menu built from the given items and shown by this process, so that the runner can
 // compare the program's menu with a picture of the menu it should show, and learn where each item
 // lies (another process's menu cannot be asked). The menu closes itself after closeAfterMs.
-int ShowReferenceMenu(DWORD closeAfterMs, int x, int y, int itemCount, char** items)
-{
+int ShowReferenceMenu(DWORD closeAfterMs, int x, int y, int itemCount, char** items) {
     HMENU popup = CreatePopupMenu();
     for (int i = 0; i < itemCount; ++i) {
         const char* item = items[i];
@@ -424,8 +398,7 @@ int ShowReferenceMenu(DWORD closeAfterMs, int x, int y, int itemCount, char** it
     return 0;
 }
 
-int PrintClipboard()
-{
+int PrintClipboard() {
     // Another program may hold the clipboard for a moment: try for about a second.
     bool opened = false;
     for (int attempt = 0; attempt < 20 && !(opened = OpenClipboard(nullptr)); ++attempt) Sleep(50);
@@ -447,8 +420,7 @@ int PrintClipboard()
     return result;
 }
 
-int HoldClipboard(DWORD ms)
-{
+int HoldClipboard(DWORD ms) {
     // Opened on behalf of a window: an opening with no window would not keep out another
     // program that also opens it with none (Wine lets those share it).
     HWND owner = CreateWindowA("STATIC", "e2e clipboard holder", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
@@ -464,15 +436,13 @@ int HoldClipboard(DWORD ms)
 
 // As a shell that has created its taskbar anew: every top-level window gets the registered
 // message, without the probe waiting for any of them.
-int BroadcastTaskbarCreated()
-{
+int BroadcastTaskbarCreated() {
     const UINT message = RegisterWindowMessageA("TaskbarCreated");
     return message != 0 && SendNotifyMessageA(HWND_BROADCAST, message, 0, 0) ? 0 : 1;
 }
 
 // Every window of the process, top-level and child.
-int CountWindowsOf(DWORD pid)
-{
+int CountWindowsOf(DWORD pid) {
     WindowFilter filter;
     filter.pid = pid;
     int count = 0;
@@ -488,8 +458,7 @@ int CountWindowsOf(DWORD pid)
 // soak build of the program, what it says of itself through its hidden frame (soak=0 otherwise).
 // GetGuiResources and GetProcessHandleCount are printed as the system answers them; Wine
 // answers 0 to both whatever the process holds.
-int PrintCounts(DWORD pid)
-{
+int PrintCounts(DWORD pid) {
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
     if (!process) return 1;
     PROCESS_MEMORY_COUNTERS_EX memory = {};
@@ -497,14 +466,15 @@ int PrintCounts(DWORD pid)
     GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
     DWORD handles = 0;
     GetProcessHandleCount(process, &handles);
-    std::printf("working_set_kb=%llu pagefile_kb=%llu private_kb=%llu system_gdi=%lu system_user=%lu "
-                "system_handles=%lu windows=%d",
-                static_cast<unsigned long long>(memory.WorkingSetSize / 1024),
-                static_cast<unsigned long long>(memory.PagefileUsage / 1024),
-                static_cast<unsigned long long>(memory.PrivateUsage / 1024),
-                static_cast<unsigned long>(GetGuiResources(process, GR_GDIOBJECTS)),
-                static_cast<unsigned long>(GetGuiResources(process, GR_USEROBJECTS)),
-                static_cast<unsigned long>(handles), CountWindowsOf(pid));
+    std::printf(
+        "working_set_kb=%llu pagefile_kb=%llu private_kb=%llu system_gdi=%lu system_user=%lu "
+        "system_handles=%lu windows=%d",
+        static_cast<unsigned long long>(memory.WorkingSetSize / 1024),
+        static_cast<unsigned long long>(memory.PagefileUsage / 1024),
+        static_cast<unsigned long long>(memory.PrivateUsage / 1024),
+        static_cast<unsigned long>(GetGuiResources(process, GR_GDIOBJECTS)),
+        static_cast<unsigned long>(GetGuiResources(process, GR_USEROBJECTS)),
+        static_cast<unsigned long>(handles), CountWindowsOf(pid));
     CloseHandle(process);
 
     // The questions of the soak build's "VesparoSoakCounts" (shell/SoakCounts.h), in order.
@@ -516,7 +486,8 @@ int PrintCounts(DWORD pid)
     const UINT question = RegisterWindowMessageA("VesparoSoakCounts");
     DWORD_PTR answer = 0;
     bool soak = !frames.empty() &&
-                SendMessageTimeoutA(frames.front(), question, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) && answer == 1;
+                SendMessageTimeoutA(frames.front(), question, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) &&
+                answer == 1;
     std::printf(" soak=%d", soak ? 1 : 0);
     for (WPARAM i = 0; soak && i < sizeof kAnswers / sizeof kAnswers[0]; ++i) {
         answer = 0;
@@ -530,18 +501,17 @@ int PrintCounts(DWORD pid)
     return 0;
 }
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: e2e_probe processes|windows|wait|wait-gone|children|text|focus|menu|"
-                         "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard|close|acp|"
-                         "taskbar-created|counts ...\n");
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: e2e_probe processes|windows|wait|wait-gone|children|text|focus|menu|"
+                 "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard|close|acp|"
+                 "taskbar-created|counts ...\n");
     return 2;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Lines end in a bare LF, as the shell that reads them expects.
     _setmode(_fileno(stdout), _O_BINARY);
     if (argc < 2) return Usage();
@@ -552,10 +522,11 @@ int main(int argc, char** argv)
     if (command == "processes") result = ListProcesses();
     else if (command == "windows" || command == "wait" || command == "wait-gone") {
         if (!ParseFilter(argc, argv, 2, filter, timeoutMs)) return Usage();
-        result = command == "windows" ? ListWindows(filter) : WaitFor(filter, timeoutMs, command == "wait-gone");
-    }
-    else if (command == "children" && argc == 3) result = ListChildren(ParseHandle(argv[2]));
-    else if (command == "text" && (argc == 3 || argc == 4)) result = PrintText(ParseHandle(argv[2]), argc == 4 ? argv[3] : nullptr);
+        result =
+            command == "windows" ? ListWindows(filter) : WaitFor(filter, timeoutMs, command == "wait-gone");
+    } else if (command == "children" && argc == 3) result = ListChildren(ParseHandle(argv[2]));
+    else if (command == "text" && (argc == 3 || argc == 4))
+        result = PrintText(ParseHandle(argv[2]), argc == 4 ? argv[3] : nullptr);
     else if (command == "focus" && argc == 3) result = PrintFocus(ParseHandle(argv[2]));
     else if (command == "menu") result = PrintOpenMenus();
     else if (command == "menu-resource" && argc == 4) result = PrintMenuResource(argv[2], std::atoi(argv[3]));
@@ -564,21 +535,19 @@ int main(int argc, char** argv)
     else if (command == "tooltips") {
         DWORD pid = (argc == 4 && std::string(argv[2]) == "--pid") ? std::strtoul(argv[3], nullptr, 0) : 0;
         result = PrintTooltips(pid);
-    }
-    else if (command == "show-menu" && argc >= 5)
+    } else if (command == "show-menu" && argc >= 5)
         result = ShowReferenceMenu(std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]),
                                    argc - 5, argv + 5);
     else if (command == "clipboard") result = PrintClipboard();
     else if (command == "close" && argc == 3) {
         // What the close box of the window's caption does.
         result = ::PostMessageA(ParseHandle(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
-    }
-    else if (command == "acp") {
+    } else if (command == "acp") {
         // The ANSI code page programs started in this environment work in.
         std::printf("acp=%u\n", ::GetACP());
         result = 0;
-    }
-    else if (command == "hold-clipboard" && argc == 3) result = HoldClipboard(std::strtoul(argv[2], nullptr, 0));
+    } else if (command == "hold-clipboard" && argc == 3)
+        result = HoldClipboard(std::strtoul(argv[2], nullptr, 0));
     else if (command == "taskbar-created") result = BroadcastTaskbarCreated();
     else if (command == "counts" && argc == 3) result = PrintCounts(std::strtoul(argv[2], nullptr, 0));
     else return Usage();

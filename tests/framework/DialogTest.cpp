@@ -35,7 +35,10 @@ public:
 
 protected:
     void OnTimer(UINT_PTR) { ++m_ticks; }
-    LRESULT OnPosted(WPARAM, LPARAM) { ++m_posted; return 0; }
+    LRESULT OnPosted(WPARAM, LPARAM) {
+        ++m_posted;
+        return 0;
+    }
     LRESULT OnRunDialog(WPARAM, LPARAM) { return m_onRunDialog ? m_onRunDialog() : 0; }
     DECLARE_MESSAGE_MAP()
 };
@@ -79,7 +82,8 @@ public:
 // timer); the dialog ends by itself after `deadlineMs` with -2 so a failing test cannot hang.
 class CProbeDialog : public CDialog {
 public:
-    explicit CProbeDialog(CWnd* parent = nullptr, UINT templateId = IDD_PROBE) : CDialog(templateId, parent) {}
+    explicit CProbeDialog(CWnd* parent = nullptr, UINT templateId = IDD_PROBE)
+        : CDialog(templateId, parent) {}
 
     std::function<void(CProbeDialog&)> onInit;
     std::function<void(CProbeDialog&)> onStep;

@@ -69,7 +69,8 @@ TEST(DC, OffScreenDrawingReachesTheTargetInOneCopy) {
         buffer.MoveTo(5, 14);
         buffer.LineTo(14, 14);  // the end point is not drawn
         buffer.SelectObject(oldPen);
-        EXPECT_EQ(::GetPixel(target, 7, 7), RGB(255, 255, 255)) << "nothing reaches the target before the copy";
+        EXPECT_EQ(::GetPixel(target, 7, 7), RGB(255, 255, 255))
+            << "nothing reaches the target before the copy";
         EXPECT_TRUE(target.BitBlt(5, 5, 10, 10, &buffer, 5, 5, SRCCOPY));
         buffer.SelectObject(old);
     }

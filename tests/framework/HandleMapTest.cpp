@@ -28,7 +28,8 @@ TEST(HandleMap, EmptyTableFindsAndRemovesNothing) {
 
 TEST(HandleMap, FindsEveryEntryAmongManyAndOnlyThose) {
     CHandleMap map;
-    for (uintptr_t i = 0; i < kCount; ++i) ASSERT_TRUE(map.SetAt(Handle(Scrambled(i)), Object(Scrambled(i) + 1)));
+    for (uintptr_t i = 0; i < kCount; ++i)
+        ASSERT_TRUE(map.SetAt(Handle(Scrambled(i)), Object(Scrambled(i) + 1)));
     ASSERT_EQ(map.GetCount(), static_cast<int>(kCount));
     for (uintptr_t h = 8; h <= 8 * kCount; h += 8) {
         EXPECT_EQ(map.Lookup(Handle(h)), Object(h + 1)) << h;

@@ -32,8 +32,8 @@ TEST(ProgramMemory, ExhaustionGivesNullFromEveryForm) {
 
 TEST(ProgramMemory, EveryFormGivesDistinctWritableBlocks) {
     for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{24}, std::size_t{1} << 20}) {
-        void* blocks[4] = {::operator new(size), ::operator new[](size),
-                           ::operator new(size, std::nothrow), ::operator new[](size, std::nothrow)};
+        void* blocks[4] = {::operator new(size), ::operator new[](size), ::operator new(size, std::nothrow),
+                           ::operator new[](size, std::nothrow)};
         for (int i = 0; i < 4; ++i) {
             ASSERT_NE(blocks[i], nullptr) << "form " << i << ", " << size << " bytes";
             std::memset(blocks[i], 0xA5, size);

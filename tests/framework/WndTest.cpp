@@ -39,8 +39,14 @@ protected:
         ++m_created;
         return CFrameWnd::OnCreate(cs);
     }
-    LRESULT OnProbeA(WPARAM, LPARAM) { ++m_baseA; return 1; }
-    LRESULT OnProbeB(WPARAM, LPARAM) { ++m_baseB; return 2; }
+    LRESULT OnProbeA(WPARAM, LPARAM) {
+        ++m_baseA;
+        return 1;
+    }
+    LRESULT OnProbeB(WPARAM, LPARAM) {
+        ++m_baseB;
+        return 2;
+    }
     void OnTimer(UINT_PTR id) {
         m_timers.push_back(id);
         KillTimer(id);
@@ -64,7 +70,10 @@ public:
     MSG m_seenOuterBefore{}, m_seenInner{}, m_seenOuterAfter{};
 
 protected:
-    LRESULT OnDerivedA(WPARAM, LPARAM) { ++m_derivedA; return 10; }
+    LRESULT OnDerivedA(WPARAM, LPARAM) {
+        ++m_derivedA;
+        return 10;
+    }
     LRESULT OnNested(WPARAM wParam, LPARAM lParam) {
         m_seenOuterBefore = *AfxGetCurrentMessage();
         if (wParam == 1) SendMessage(WM_PROBE_NESTED, 2, lParam + 1);  // a message inside this one
@@ -344,7 +353,8 @@ END_MESSAGE_MAP()
 
 HWND MakeChild(CWnd* parent, const char* cls, const char* text, DWORD style, int id, int y) {
     return ::CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, 10, y, 120, 24, parent->m_hWnd,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr), nullptr);
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleA(nullptr),
+                             nullptr);
 }
 }  // namespace
 
@@ -368,7 +378,8 @@ TEST(Reflection, StaticClickAndColourRequestReachTheLabelObject) {
     CClientDC dc(&label);
     LRESULT brush = frame->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.m_hDC),
                                        reinterpret_cast<LPARAM>(label.m_hWnd));
-    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(brush), ::GetStockObject(NULL_BRUSH)) << "the parent answers with the label's brush";
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(brush), ::GetStockObject(NULL_BRUSH))
+        << "the parent answers with the label's brush";
     frame->DestroyWindow();
     EXPECT_EQ(label.m_hWnd, nullptr) << "the control's destruction detaches its object";
 }
@@ -377,12 +388,17 @@ TEST(Reflection, ClickReachesParentUnlessTheButtonConsumesIt) {
     auto* frame = MakeFrame<CParentFrame>(nullptr);
     ASSERT_NE(frame, nullptr);
     CProbeButton button;
-    ASSERT_TRUE(button.SubclassWindow(MakeChild(frame, "BUTTON", "Bouton", BS_PUSHBUTTON, IDC_PROBE_BUTTON, 40)));
-    struct Case { BOOL consume; int parentAfter; } cases[] = {{FALSE, 1}, {TRUE, 1}, {FALSE, 2}};
+    ASSERT_TRUE(
+        button.SubclassWindow(MakeChild(frame, "BUTTON", "Bouton", BS_PUSHBUTTON, IDC_PROBE_BUTTON, 40)));
+    struct Case {
+        BOOL consume;
+        int parentAfter;
+    } cases[] = {{FALSE, 1}, {TRUE, 1}, {FALSE, 2}};
     int reflected = 0;
     for (const Case& c : cases) {
         button.m_consume = c.consume;
-        frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PROBE_BUTTON, BN_CLICKED), reinterpret_cast<LPARAM>(button.m_hWnd));
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PROBE_BUTTON, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(button.m_hWnd));
         EXPECT_EQ(button.m_reflectedClicks, ++reflected);
         EXPECT_EQ(frame->m_buttonClicks, c.parentAfter) << "consume=" << c.consume;
     }
@@ -398,7 +414,8 @@ TEST(Reflection, OwnerDrawRequestReachesTheButtonsDrawItem) {
     ASSERT_NE(frame, nullptr);
     frame->ShowWindow(SW_SHOWNOACTIVATE);
     CProbeButton button;
-    ASSERT_TRUE(button.SubclassWindow(MakeChild(frame, "BUTTON", "Dessin", BS_OWNERDRAW, IDC_PROBE_OWNERDRAW, 40)));
+    ASSERT_TRUE(
+        button.SubclassWindow(MakeChild(frame, "BUTTON", "Dessin", BS_OWNERDRAW, IDC_PROBE_OWNERDRAW, 40)));
     button.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     EXPECT_GE(button.m_draws, 1);
     EXPECT_EQ(button.m_lastDraw.hwndItem, button.m_hWnd);

@@ -18,7 +18,8 @@ void CheckDayOfMonth(int day, int month, int year, const std::string& text) {
     const bool leap = year < 1582 ? year % 4 == 0 : (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int days = month == 2 && leap ? 29 : kDays[month - 1];
     if (day < 1 || day > days) FuzzFailure("calendar text names a day its month lacks", text.c_str());
-    if (year == 1582 && month == 10 && day > 4 && day < 15) FuzzFailure("calendar text names a day the reform dropped", text.c_str());
+    if (year == 1582 && month == 10 && day > 4 && day < 15)
+        FuzzFailure("calendar text names a day the reform dropped", text.c_str());
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.find('\n') == std::string::npos || text.find('\n') != text.rfind('\n')) {
         FuzzFailure("calendar text must have exactly two lines", text.c_str());
     }
-    if (length + 1 == kCalendarTextSize) FuzzFailure("calendar text filled the dialog's buffer", text.c_str());
+    if (length + 1 == kCalendarTextSize)
+        FuzzFailure("calendar text filled the dialog's buffer", text.c_str());
     CheckNoFullUnitShown(text, true);
     // Both lines name a day their month has (the second line's decimal day included).
     int day1 = 0, month1 = 0, year1 = 0, month2 = 0, year2 = 0;

@@ -14,7 +14,8 @@
 
 // Splits the input at '|' into exactly count texts (missing ones are empty, the last takes the
 // rest, '|' included), each cut to at most maxLength bytes as the dialog's fields are.
-inline std::vector<std::string> SplitFuzzInput(const uint8_t* data, size_t size, size_t count, size_t maxLength) {
+inline std::vector<std::string> SplitFuzzInput(const uint8_t* data, size_t size, size_t count,
+                                               size_t maxLength) {
     std::vector<std::string> parts(count);
     size_t part = 0;
     for (size_t i = 0; i < size; ++i) {

@@ -65,41 +65,40 @@ int PrintVersion(const char* path) {
     if (!VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
         length < sizeof *fixed || fixed->dwSignature != 0xFEEF04BD)
         return Fail("no fixed version");
-    auto field = [](DWORD word, bool high) { return static_cast<unsigned>(high ? HIWORD(word) : LOWORD(word)); };
-    std::printf("file=%u.%u.%u.%u\nproduct=%u.%u.%u.%u\nfiletype=%lu\n",
-                field(fixed->dwFileVersionMS, true), field(fixed->dwFileVersionMS, false),
-                field(fixed->dwFileVersionLS, true), field(fixed->dwFileVersionLS, false),
-                field(fixed->dwProductVersionMS, true), field(fixed->dwProductVersionMS, false),
-                field(fixed->dwProductVersionLS, true), field(fixed->dwProductVersionLS, false),
-                static_cast<unsigned long>(fixed->dwFileType));
+    auto field = [](DWORD word, bool high) {
+        return static_cast<unsigned>(high ? HIWORD(word) : LOWORD(word));
+    };
+    std::printf("file=%u.%u.%u.%u\nproduct=%u.%u.%u.%u\nfiletype=%lu\n", field(fixed->dwFileVersionMS, true),
+                field(fixed->dwFileVersionMS, false), field(fixed->dwFileVersionLS, true),
+                field(fixed->dwFileVersionLS, false), field(fixed->dwProductVersionMS, true),
+                field(fixed->dwProductVersionMS, false), field(fixed->dwProductVersionLS, true),
+                field(fixed->dwProductVersionLS, false), static_cast<unsigned long>(fixed->dwFileType));
 
     // The first translation names the string block that Explorer shows.
     WORD* translation = nullptr;
-    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
-                        reinterpret_cast<void**>(&translation), &length) || length < 4)
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                        &length) ||
+        length < 4)
         return Fail("no translation");
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "\\StringFileInfo\\%04x%04x\\", translation[0], translation[1]);
     std::printf("translation=%04x%04x\n", translation[0], translation[1]);
-    static const char* const kNames[] = {"ProductName", "FileDescription", "FileVersion",
-                                         "ProductVersion", "CompanyName", "OriginalFilename",
-                                         "Comments"};
+    static const char* const kNames[] = {"ProductName", "FileDescription",  "FileVersion", "ProductVersion",
+                                         "CompanyName", "OriginalFilename", "Comments"};
     for (const char* name : kNames) {
         char query[128];
         std::snprintf(query, sizeof query, "%s%s", prefix, name);
         char* value = nullptr;
         if (VerQueryValueA(block.data(), query, reinterpret_cast<void**>(&value), &length) && value)
             std::printf("%s=%s\n", name, value);
-        else
-            std::printf("%s=<none>\n", name);
+        else std::printf("%s=<none>\n", name);
     }
     return 0;
 }
 
 int PrintProducts(const char* upgradeCode) {
     char product[39];
-    for (DWORD index = 0; MsiEnumRelatedProductsA(upgradeCode, 0, index, product) == ERROR_SUCCESS;
-         ++index) {
+    for (DWORD index = 0; MsiEnumRelatedProductsA(upgradeCode, 0, index, product) == ERROR_SUCCESS; ++index) {
         char version[64] = "";
         DWORD length = sizeof version;
         MsiGetProductInfoA(product, INSTALLPROPERTY_VERSIONSTRING, version, &length);

@@ -85,7 +85,8 @@ HANDLE WINAPI FaultyCreateFile(LPCSTR name, DWORD access, DWORD share, LPSECURIT
 
 // A short write puts half the record in and says so; a write error puts half in and says
 // nothing went in, as a full disk may.
-BOOL WINAPI FaultyWriteFile(HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) {
+BOOL WINAPI FaultyWriteFile(HANDLE file, LPCVOID buffer, DWORD bytes, LPDWORD written,
+                            LPOVERLAPPED overlapped) {
     ++g_writes;
     if (g_fault != Fault::ShortWrite && g_fault != Fault::WriteError) {
         return ::WriteFile(file, buffer, bytes, written, overlapped);
@@ -131,7 +132,8 @@ TEST_F(MeasurementLogTest, ReportsEachFailureAndLeavesNoHalfRecord) {
         EXPECT_EQ(AppendMeasurement(line), c.fault == Fault::None) << c.name;
         g_fault = Fault::None;
         EXPECT_EQ(LogBytes(), c.after) << c.name;
-        EXPECT_EQ(g_writes, c.fault == Fault::CannotOpen ? 0 : 1) << c.name << ": the record goes in one write";
+        EXPECT_EQ(g_writes, c.fault == Fault::CannotOpen ? 0 : 1)
+            << c.name << ": the record goes in one write";
     }
 
     // A log that cannot be opened is not created either.
@@ -146,8 +148,8 @@ TEST_F(MeasurementLogTest, ReportsEachFailureAndLeavesNoHalfRecord) {
 BOOL WINAPI ReadThenAnotherProgramAppends(HANDLE file, LPVOID buffer, DWORD bytes, LPDWORD read,
                                           LPOVERLAPPED overlapped) {
     const BOOL ok = ::ReadFile(file, buffer, bytes, read, overlapped);
-    HANDLE other = ::CreateFileA(kMeasurementLogFileName, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE other = ::CreateFileA(kMeasurementLogFileName, FILE_APPEND_DATA,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD written = 0;
     ::WriteFile(other, "autre\r\n", 7, &written, nullptr);
     ::CloseHandle(other);

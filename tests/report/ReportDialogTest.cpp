@@ -31,11 +31,13 @@ std::string StoredObserver() {
 void ChooseFilter(HWND dialog, int index) {
     HWND list = ::GetDlgItem(dialog, IDC_FILTER_LIST);
     ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_FILTER_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_FILTER_LIST, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
 }
 
 INT_PTR RunReport(CReportDialog& report, const std::function<void(HWND)>& script) {
-    return RunDialogScript(report, [&] { return report.RunWithDateStamp(kStamp); }, script);
+    return RunDialogScript(
+        report, [&] { return report.RunWithDateStamp(kStamp); }, script);
 }
 
 class ReportDialogTest : public ::testing::Test {
@@ -107,8 +109,8 @@ TEST_F(ReportDialogTest, EnterAcceptsAndTwoMeasurementsGiveTwoRecordsInOrder) {
         });
         EXPECT_EQ(result, IDOK) << object;
     }
-    EXPECT_EQ(ReadFileBytes("mesures.txt"), std::string("SS Cyg ") + kStamp + " 12.3C Martin\r\n" +
-                                            "R CrB " + kStamp + " 12.3C Martin\r\n");
+    EXPECT_EQ(ReadFileBytes("mesures.txt"), std::string("SS Cyg ") + kStamp + " 12.3C Martin\r\n" + "R CrB " +
+                                                kStamp + " 12.3C Martin\r\n");
     EXPECT_EQ(StoredObserver(), "Martin");
 }
 

@@ -65,15 +65,22 @@ TEST_F(SettingsFileTest, WritesTheLongitudeKeysOneAtATimeInItsSection) {
 }
 
 TEST_F(SettingsFileTest, ReadsBackWhatItWrote) {
-    WriteObserver("Andr\xE9 L\xE0" "fontaine");
+    WriteObserver(
+        "Andr\xE9 L\xE0"
+        "fontaine");
     WriteLongitudeComponent(LongitudeComponent::Degrees, "2");
     WriteLongitudeComponent(LongitudeComponent::Minutes, "20");
     WriteLongitudeComponent(LongitudeComponent::Seconds, "-14");
-    EXPECT_EQ(Observer(), "Andr\xE9 L\xE0" "fontaine");
+    EXPECT_EQ(Observer(),
+              "Andr\xE9 L\xE0"
+              "fontaine");
     EXPECT_EQ(Component(LongitudeComponent::Degrees), "2");
     EXPECT_EQ(Component(LongitudeComponent::Minutes), "20");
     EXPECT_EQ(Component(LongitudeComponent::Seconds), "-14");
-    EXPECT_NE(ReadFileBytes(kSettingsFileName).find("[INFO]\r\nObservateur=Andr\xE9 L\xE0" "fontaine\r\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(kSettingsFileName)
+                  .find("[INFO]\r\nObservateur=Andr\xE9 L\xE0"
+                        "fontaine\r\n"),
+              std::string::npos);
 
     // An empty observer is a key with an empty value, not a removed key.
     WriteObserver("");
@@ -87,8 +94,9 @@ TEST_F(SettingsFileTest, ReadsBackWhatItWrote) {
 
 TEST_F(SettingsFileTest, CutsLongValuesToWhatAReadKeeps) {
     const std::string name60(60, 'n');
-    WriteFileBytes(kSettingsFileName, "[INFO]\r\nObservateur=" + name60 + "\r\n[COORD]\r\nDegr\xE9s=1234\r\n"
-                                      "Minutes=56789\r\nSecondes=12\r\n");
+    WriteFileBytes(kSettingsFileName, "[INFO]\r\nObservateur=" + name60 +
+                                          "\r\n[COORD]\r\nDegr\xE9s=1234\r\n"
+                                          "Minutes=56789\r\nSecondes=12\r\n");
     EXPECT_EQ(Observer(), name60.substr(0, 48));
     EXPECT_EQ(Component(LongitudeComponent::Degrees), "123");
     EXPECT_EQ(Component(LongitudeComponent::Minutes), "567");
@@ -97,7 +105,8 @@ TEST_F(SettingsFileTest, CutsLongValuesToWhatAReadKeeps) {
     // What is written is cut the same way, so the file holds what is read back.
     WriteObserver(name60.c_str());
     WriteLongitudeComponent(LongitudeComponent::Degrees, "98765");
-    EXPECT_NE(ReadFileBytes(kSettingsFileName).find("Observateur=" + name60.substr(0, 48) + "\r\n"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(kSettingsFileName).find("Observateur=" + name60.substr(0, 48) + "\r\n"),
+              std::string::npos);
     EXPECT_NE(ReadFileBytes(kSettingsFileName).find("Degr\xE9s=987\r\n"), std::string::npos);
 
     // A value is one line: a line break cannot slip another key or section into the file.
@@ -109,8 +118,9 @@ TEST_F(SettingsFileTest, CutsLongValuesToWhatAReadKeeps) {
 }
 
 TEST_F(SettingsFileTest, FindsSectionsAndKeysWhateverTheirLetterCase) {
-    WriteFileBytes(kSettingsFileName, "[info]\r\nOBSERVATEUR=Zo\xE9\r\n[Coord]\r\ndegr\xE9s=7\r\nminutes=8\r\n"
-                                      "SECONDES=9\r\n");
+    WriteFileBytes(kSettingsFileName,
+                   "[info]\r\nOBSERVATEUR=Zo\xE9\r\n[Coord]\r\ndegr\xE9s=7\r\nminutes=8\r\n"
+                   "SECONDES=9\r\n");
     EXPECT_EQ(Observer(), "Zo\xE9");
     EXPECT_EQ(Component(LongitudeComponent::Degrees), "7");
     EXPECT_EQ(Component(LongitudeComponent::Minutes), "8");
@@ -123,7 +133,8 @@ TEST_F(SettingsFileTest, FindsSectionsAndKeysWhateverTheirLetterCase) {
 // Profile routines that refuse every write and keep what they were asked.
 std::string g_refusedWrites;
 BOOL WINAPI RefuseWrite(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-    g_refusedWrites += std::string(fileName) + " [" + section + "] " + key + "=" + (value ? value : "(null)") + ";";
+    g_refusedWrites +=
+        std::string(fileName) + " [" + section + "] " + key + "=" + (value ? value : "(null)") + ";";
     return FALSE;
 }
 

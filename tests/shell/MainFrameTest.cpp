@@ -19,99 +19,99 @@ namespace {
 constexpr time_t FEB_21_2000_NOON = 951134400;
 
 std::string TitleOf(HWND window) {
-  char title[64] = {};
-  ::GetWindowTextA(window, title, sizeof(title));
-  return title;
+    char title[64] = {};
+    ::GetWindowTextA(window, title, sizeof(title));
+    return title;
 }
 
 TEST(MainFrameTest, LivesHiddenWithItsTrayIconAndRemovesItWhenDestroyed) {
-  ShellRecorder shell;
-  shell.s_now = FEB_21_2000_NOON;
-  auto& requests = ShellRecorder::s_requests;
+    ShellRecorder shell;
+    shell.s_now = FEB_21_2000_NOON;
+    auto& requests = ShellRecorder::s_requests;
 
-  CMainFrame* frame = new CMainFrame;  // deletes itself when its window is destroyed
-  ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
-  const HWND hwnd = frame->GetSafeHwnd();
-  frame->ShowWindow(SW_HIDE);
-  EXPECT_FALSE(::IsWindowVisible(hwnd));
-  EXPECT_EQ(TitleOf(hwnd), "Vezuroru");
+    CMainFrame* frame = new CMainFrame;  // deletes itself when its window is destroyed
+    ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    const HWND hwnd = frame->GetSafeHwnd();
+    frame->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(::IsWindowVisible(hwnd));
+    EXPECT_EQ(TitleOf(hwnd), "Vezuroru");
 
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].operation, static_cast<DWORD>(NIM_ADD));
-  EXPECT_EQ(requests[0].uFlags, 7u);
-  EXPECT_EQ(requests[0].hWnd, hwnd);
-  EXPECT_EQ(requests[0].uID, 134u);
-  EXPECT_EQ(requests[0].uCallbackMessage, 1124u);
-  EXPECT_EQ(requests[0].tip, "Vesparo!");
-  EXPECT_NE(requests[0].hIcon, nullptr);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(requests[0].uFlags, 7u);
+    EXPECT_EQ(requests[0].hWnd, hwnd);
+    EXPECT_EQ(requests[0].uID, 134u);
+    EXPECT_EQ(requests[0].uCallbackMessage, 1124u);
+    EXPECT_EQ(requests[0].tip, "Vesparo!");
+    EXPECT_NE(requests[0].hIcon, nullptr);
 
-  // The callback message goes to the icon; another id is not the icon's business.
-  requests.clear();
-  EXPECT_EQ(::SendMessageA(hwnd, WM_TRAY_CALLBACK, IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
-  EXPECT_EQ(::SendMessageA(hwnd, WM_TRAY_CALLBACK, IDR_TRAY_MENU + 1, WM_MOUSEMOVE), 0);
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].tip, "JJ=2451596.00000 JD=21.50000");
+    // The callback message goes to the icon; another id is not the icon's business.
+    requests.clear();
+    EXPECT_EQ(::SendMessageA(hwnd, WM_TRAY_CALLBACK, IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+    EXPECT_EQ(::SendMessageA(hwnd, WM_TRAY_CALLBACK, IDR_TRAY_MENU + 1, WM_MOUSEMOVE), 0);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].tip, "JJ=2451596.00000 JD=21.50000");
 
-  // The animation alternates between the frame's two handles of the tray picture.
-  requests.clear();
-  ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
-  ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
-  ASSERT_EQ(requests.size(), 2u);
-  EXPECT_NE(requests[0].hIcon, requests[1].hIcon);
-  EXPECT_NE(requests[0].hIcon, nullptr);
+    // The animation alternates between the frame's two handles of the tray picture.
+    requests.clear();
+    ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
+    ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].hIcon, requests[1].hIcon);
+    EXPECT_NE(requests[0].hIcon, nullptr);
 
-  requests.clear();
-  ::DestroyWindow(hwnd);
-  EXPECT_FALSE(::IsWindow(hwnd));
-  ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].operation, static_cast<DWORD>(NIM_DELETE));
-  EXPECT_EQ(requests[0].uFlags, 0u);
+    requests.clear();
+    ::DestroyWindow(hwnd);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(requests[0].uFlags, 0u);
 }
 
 TEST(MainFrameTest, StartupAddRefusedTwiceThenTakenShowsNoBox) {
-  QuickStartupTries quick(10);
-  ShellRecorder shell;
-  shell.s_addsToRefuse = 2;
-  MessageBoxCloser closer;
+    QuickStartupTries quick(10);
+    ShellRecorder shell;
+    shell.s_addsToRefuse = 2;
+    MessageBoxCloser closer;
 
-  CMainFrame* frame = new CMainFrame;
-  ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
-  const HWND hwnd = frame->GetSafeHwnd();
-  EXPECT_TRUE(MessageBoxCloser::Seen().empty());
-  const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
-  ASSERT_EQ(adds.size(), 3u) << "two refused adds, then the one taken";
-  for (const ShellRequest& add : adds) {
-    EXPECT_EQ(add.uFlags, 7u);
-    EXPECT_EQ(add.tip, "Vesparo!");
-    EXPECT_EQ(add.hWnd, hwnd);
-  }
-  EXPECT_EQ(ShellRecorder::s_requests.size(), 3u) << "nothing but adds";
-  EXPECT_TRUE(frame->GetTrayIcon().IsAdded());
+    CMainFrame* frame = new CMainFrame;
+    ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    const HWND hwnd = frame->GetSafeHwnd();
+    EXPECT_TRUE(MessageBoxCloser::Seen().empty());
+    const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
+    ASSERT_EQ(adds.size(), 3u) << "two refused adds, then the one taken";
+    for (const ShellRequest& add : adds) {
+        EXPECT_EQ(add.uFlags, 7u);
+        EXPECT_EQ(add.tip, "Vesparo!");
+        EXPECT_EQ(add.hWnd, hwnd);
+    }
+    EXPECT_EQ(ShellRecorder::s_requests.size(), 3u) << "nothing but adds";
+    EXPECT_TRUE(frame->GetTrayIcon().IsAdded());
 
-  ShellRecorder::s_requests.clear();
-  ::DestroyWindow(hwnd);
-  ASSERT_EQ(ShellRecorder::s_requests.size(), 1u);
-  EXPECT_EQ(ShellRecorder::s_requests[0].operation, static_cast<DWORD>(NIM_DELETE));
+    ShellRecorder::s_requests.clear();
+    ::DestroyWindow(hwnd);
+    ASSERT_EQ(ShellRecorder::s_requests.size(), 1u);
+    EXPECT_EQ(ShellRecorder::s_requests[0].operation, static_cast<DWORD>(NIM_DELETE));
 }
 
 TEST(MainFrameTest, IconNeverTakenShowsOneErrorBoxAfterTheTriesAndRefusesCreation) {
-  QuickStartupTries quick(4);
-  ShellRecorder shell;
-  shell.s_answer = FALSE;
-  MessageBoxCloser closer;
+    QuickStartupTries quick(4);
+    ShellRecorder shell;
+    shell.s_answer = FALSE;
+    MessageBoxCloser closer;
 
-  CMainFrame* frame = new CMainFrame;
-  EXPECT_FALSE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
-  // (the framework has deleted the frame object)
+    CMainFrame* frame = new CMainFrame;
+    EXPECT_FALSE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    // (the framework has deleted the frame object)
 
-  EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 4u) << "the add, then four more tries";
-  ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
-  EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");
-  EXPECT_EQ(MessageBoxCloser::Seen()[0].icon, ::LoadIconA(nullptr, IDI_ERROR));
-  EXPECT_FALSE(ThreadHasWindowTitled("Vezuroru"));
-  for (const ShellRequest& r : ShellRecorder::s_requests) {
-    EXPECT_NE(r.operation, static_cast<DWORD>(NIM_DELETE)) << "deleted an icon never added";
-  }
+    EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 4u) << "the add, then four more tries";
+    ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
+    EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");
+    EXPECT_EQ(MessageBoxCloser::Seen()[0].icon, ::LoadIconA(nullptr, IDI_ERROR));
+    EXPECT_FALSE(ThreadHasWindowTitled("Vezuroru"));
+    for (const ShellRequest& r : ShellRecorder::s_requests) {
+        EXPECT_NE(r.operation, static_cast<DWORD>(NIM_DELETE)) << "deleted an icon never added";
+    }
 }
 
 }  // namespace

@@ -16,66 +16,67 @@
 #include "shell/TrayNotifyIcon.h"
 
 struct ShellRequest {
-  DWORD operation;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
-  DWORD cbSize;
-  HWND hWnd;
-  UINT uID;
-  UINT uFlags;
-  UINT uCallbackMessage;
-  HICON hIcon;
-  std::string tip;  // szTip as the shell would read it: up to the first zero within 64 bytes
-  bool tipTerminated;
+    DWORD operation;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;
+    UINT uCallbackMessage;
+    HICON hIcon;
+    std::string tip;  // szTip as the shell would read it: up to the first zero within 64 bytes
+    bool tipTerminated;
 };
 
 class ShellRecorder {
- public:
-  ShellRecorder() { Install(); }
-  ~ShellRecorder() { Restore(); }
-  ShellRecorder(const ShellRecorder&) = delete;
-  ShellRecorder& operator=(const ShellRecorder&) = delete;
+public:
+    ShellRecorder() { Install(); }
+    ~ShellRecorder() { Restore(); }
+    ShellRecorder(const ShellRecorder&) = delete;
+    ShellRecorder& operator=(const ShellRecorder&) = delete;
 
-  void Install() {
-    s_requests.clear();
-    s_answer = TRUE;
-    s_addsToRefuse = 0;
-    s_now = 0;
-    m_savedShell = CTrayNotifyIcon::s_pfnShellNotify;
-    m_savedClock = CTrayNotifyIcon::s_pfnClock;
-    CTrayNotifyIcon::s_pfnShellNotify = &Record;
-    CTrayNotifyIcon::s_pfnClock = &Now;
-  }
-  void Restore() {
-    CTrayNotifyIcon::s_pfnShellNotify = m_savedShell;
-    CTrayNotifyIcon::s_pfnClock = m_savedClock;
-  }
-
-  static std::vector<ShellRequest> s_requests;
-  static BOOL s_answer;  // what every request returns
-  static int s_addsToRefuse;  // the next this many NIM_ADD requests are refused, then s_answer
-  static time_t s_now;   // what the clock says
-
- private:
-  static BOOL WINAPI Record(DWORD operation, PNOTIFYICONDATAA data) {
-    ShellRequest r{operation, data->cbSize, data->hWnd, data->uID, data->uFlags,
-                   data->uCallbackMessage, data->hIcon, std::string(), false};
-    for (size_t i = 0; i < 64; ++i) {
-      if (data->szTip[i] == '\0') {
-        r.tipTerminated = true;
-        break;
-      }
-      r.tip.push_back(data->szTip[i]);
+    void Install() {
+        s_requests.clear();
+        s_answer = TRUE;
+        s_addsToRefuse = 0;
+        s_now = 0;
+        m_savedShell = CTrayNotifyIcon::s_pfnShellNotify;
+        m_savedClock = CTrayNotifyIcon::s_pfnClock;
+        CTrayNotifyIcon::s_pfnShellNotify = &Record;
+        CTrayNotifyIcon::s_pfnClock = &Now;
     }
-    s_requests.push_back(r);
-    if (operation == NIM_ADD && s_addsToRefuse > 0) {
-      --s_addsToRefuse;
-      return FALSE;
+    void Restore() {
+        CTrayNotifyIcon::s_pfnShellNotify = m_savedShell;
+        CTrayNotifyIcon::s_pfnClock = m_savedClock;
     }
-    return s_answer;
-  }
-  static time_t Now() { return s_now; }
 
-  CTrayNotifyIcon::ShellNotifyProc m_savedShell = nullptr;
-  CTrayNotifyIcon::ClockProc m_savedClock = nullptr;
+    static std::vector<ShellRequest> s_requests;
+    static BOOL s_answer;       // what every request returns
+    static int s_addsToRefuse;  // the next this many NIM_ADD requests are refused, then s_answer
+    static time_t s_now;        // what the clock says
+
+private:
+    static BOOL WINAPI Record(DWORD operation, PNOTIFYICONDATAA data) {
+        ShellRequest r{operation,   data->cbSize,  data->hWnd,
+                       data->uID,   data->uFlags,  data->uCallbackMessage,
+                       data->hIcon, std::string(), false};
+        for (size_t i = 0; i < 64; ++i) {
+            if (data->szTip[i] == '\0') {
+                r.tipTerminated = true;
+                break;
+            }
+            r.tip.push_back(data->szTip[i]);
+        }
+        s_requests.push_back(r);
+        if (operation == NIM_ADD && s_addsToRefuse > 0) {
+            --s_addsToRefuse;
+            return FALSE;
+        }
+        return s_answer;
+    }
+    static time_t Now() { return s_now; }
+
+    CTrayNotifyIcon::ShellNotifyProc m_savedShell = nullptr;
+    CTrayNotifyIcon::ClockProc m_savedClock = nullptr;
 };
 
 inline std::vector<ShellRequest> ShellRecorder::s_requests;
@@ -85,51 +86,50 @@ inline time_t ShellRecorder::s_now = 0;
 
 // The requests of one operation, in order.
 inline std::vector<ShellRequest> RequestsOf(DWORD operation) {
-  std::vector<ShellRequest> found;
-  for (const ShellRequest& r : ShellRecorder::s_requests) {
-    if (r.operation == operation) found.push_back(r);
-  }
-  return found;
+    std::vector<ShellRequest> found;
+    for (const ShellRequest& r : ShellRecorder::s_requests) {
+        if (r.operation == operation) found.push_back(r);
+    }
+    return found;
 }
 
 // For the life of the object: a refused re-add is tried every periodMs, at most `attempts` times.
 class QuickReAdds {
- public:
-  QuickReAdds(UINT periodMs, UINT attempts)
-      : m_savedPeriod(CTrayNotifyIcon::s_nReAddPeriodMs),
-        m_savedAttempts(CTrayNotifyIcon::s_nReAddAttempts) {
-    CTrayNotifyIcon::s_nReAddPeriodMs = periodMs;
-    CTrayNotifyIcon::s_nReAddAttempts = attempts;
-  }
-  ~QuickReAdds() {
-    CTrayNotifyIcon::s_nReAddPeriodMs = m_savedPeriod;
-    CTrayNotifyIcon::s_nReAddAttempts = m_savedAttempts;
-  }
-  QuickReAdds(const QuickReAdds&) = delete;
-  QuickReAdds& operator=(const QuickReAdds&) = delete;
+public:
+    QuickReAdds(UINT periodMs, UINT attempts)
+        : m_savedPeriod(CTrayNotifyIcon::s_nReAddPeriodMs),
+          m_savedAttempts(CTrayNotifyIcon::s_nReAddAttempts) {
+        CTrayNotifyIcon::s_nReAddPeriodMs = periodMs;
+        CTrayNotifyIcon::s_nReAddAttempts = attempts;
+    }
+    ~QuickReAdds() {
+        CTrayNotifyIcon::s_nReAddPeriodMs = m_savedPeriod;
+        CTrayNotifyIcon::s_nReAddAttempts = m_savedAttempts;
+    }
+    QuickReAdds(const QuickReAdds&) = delete;
+    QuickReAdds& operator=(const QuickReAdds&) = delete;
 
- private:
-  UINT m_savedPeriod;
-  UINT m_savedAttempts;
+private:
+    UINT m_savedPeriod;
+    UINT m_savedAttempts;
 };
 
 // For the life of the object: the start-up tries of the add come every few milliseconds.
 class QuickStartupTries {
- public:
-  explicit QuickStartupTries(UINT attempts)
-      : m_savedAttempts(CMainFrame::s_nStartupAddAttempts),
-        m_savedDelay(CMainFrame::s_nStartupAddDelayMs) {
-    CMainFrame::s_nStartupAddAttempts = attempts;
-    CMainFrame::s_nStartupAddDelayMs = 10;
-  }
-  ~QuickStartupTries() {
-    CMainFrame::s_nStartupAddAttempts = m_savedAttempts;
-    CMainFrame::s_nStartupAddDelayMs = m_savedDelay;
-  }
-  QuickStartupTries(const QuickStartupTries&) = delete;
-  QuickStartupTries& operator=(const QuickStartupTries&) = delete;
+public:
+    explicit QuickStartupTries(UINT attempts)
+        : m_savedAttempts(CMainFrame::s_nStartupAddAttempts), m_savedDelay(CMainFrame::s_nStartupAddDelayMs) {
+        CMainFrame::s_nStartupAddAttempts = attempts;
+        CMainFrame::s_nStartupAddDelayMs = 10;
+    }
+    ~QuickStartupTries() {
+        CMainFrame::s_nStartupAddAttempts = m_savedAttempts;
+        CMainFrame::s_nStartupAddDelayMs = m_savedDelay;
+    }
+    QuickStartupTries(const QuickStartupTries&) = delete;
+    QuickStartupTries& operator=(const QuickStartupTries&) = delete;
 
- private:
-  UINT m_savedAttempts;
-  UINT m_savedDelay;
+private:
+    UINT m_savedAttempts;
+    UINT m_savedDelay;
 };

@@ -30,484 +30,482 @@ constexpr time_t FEB_21_2000_NOON = 951134400;
 constexpr time_t JAN_1_2000_MIDNIGHT = 946684800;
 
 struct OwnerMessage {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
 };
 
 // The owner: a frame that notes the messages the tray icon could send it or let through.
 class OwnerFrame : public CFrameWnd {
- public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_COMMAND || message == WM_TIMER || message == WM_NULL ||
-        message == g_nTaskbarCreatedMsg) {
-      m_seen.push_back({message, wParam, lParam});
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND || message == WM_TIMER || message == WM_NULL ||
+            message == g_nTaskbarCreatedMsg) {
+            m_seen.push_back({message, wParam, lParam});
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
     }
-    return CFrameWnd::WindowProc(message, wParam, lParam);
-  }
-  // The test owns this object.
-  void PostNcDestroy() override {}
-  // Commands stop here: the owner stands for the whole program.
-  BOOL OnCmdMsg(UINT, int) override { return TRUE; }
+    // The test owns this object.
+    void PostNcDestroy() override {}
+    // Commands stop here: the owner stands for the whole program.
+    BOOL OnCmdMsg(UINT, int) override { return TRUE; }
 
-  std::vector<OwnerMessage> Seen(UINT message) const {
-    std::vector<OwnerMessage> result;
-    for (const OwnerMessage& m : m_seen) {
-      if (m.message == message) result.push_back(m);
+    std::vector<OwnerMessage> Seen(UINT message) const {
+        std::vector<OwnerMessage> result;
+        for (const OwnerMessage& m : m_seen) {
+            if (m.message == message) result.push_back(m);
+        }
+        return result;
     }
-    return result;
-  }
 
-  std::vector<OwnerMessage> m_seen;
+    std::vector<OwnerMessage> m_seen;
 };
 
 class TrayIconTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(m_owner.Create(nullptr, "TrayOwner", WS_OVERLAPPEDWINDOW));
-    m_icons[0] = LoadSmallIcon(IDI_TRAY_ICON);
-    m_icons[1] = LoadSmallIcon(IDI_TRAY_ICON);
-    ASSERT_NE(m_icons[0], nullptr);
-    ASSERT_NE(m_icons[1], nullptr);
-    m_tray = std::make_unique<CTrayNotifyIcon>();
-    m_shell.Install();
-    m_shell.s_now = FEB_21_2000_NOON;
-  }
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_owner.Create(nullptr, "TrayOwner", WS_OVERLAPPEDWINDOW));
+        m_icons[0] = LoadSmallIcon(IDI_TRAY_ICON);
+        m_icons[1] = LoadSmallIcon(IDI_TRAY_ICON);
+        ASSERT_NE(m_icons[0], nullptr);
+        ASSERT_NE(m_icons[1], nullptr);
+        m_tray = std::make_unique<CTrayNotifyIcon>();
+        m_shell.Install();
+        m_shell.s_now = FEB_21_2000_NOON;
+    }
 
-  void TearDown() override {
-    m_tray.reset();
-    if (m_owner.GetSafeHwnd() != nullptr) m_owner.DestroyWindow();
-    for (HICON icon : m_icons) DestroyTrayIcon(icon);
-    DrainQueue();
-  }
+    void TearDown() override {
+        m_tray.reset();
+        if (m_owner.GetSafeHwnd() != nullptr) m_owner.DestroyWindow();
+        for (HICON icon : m_icons) DestroyTrayIcon(icon);
+        DrainQueue();
+    }
 
-  bool CreateAnimated() {
-    return m_tray->Create(&m_owner, IDR_TRAY_MENU, "Vesparo!", m_icons, 2, 500,
-                          CALLBACK_MESSAGE);
-  }
+    bool CreateAnimated() {
+        return m_tray->Create(&m_owner, IDR_TRAY_MENU, "Vesparo!", m_icons, 2, 500, CALLBACK_MESSAGE);
+    }
 
-  // Removes whatever the tray icon left in this thread's queue, dispatching it.
-  void DrainQueue() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
-  }
+    // Removes whatever the tray icon left in this thread's queue, dispatching it.
+    void DrainQueue() {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    }
 
-  bool OwnerHasQueuedMessages() {
-    MSG msg;
-    return ::PeekMessageA(&msg, m_owner.GetSafeHwnd(), 0, 0, PM_NOREMOVE) != FALSE;
-  }
+    bool OwnerHasQueuedMessages() {
+        MSG msg;
+        return ::PeekMessageA(&msg, m_owner.GetSafeHwnd(), 0, 0, PM_NOREMOVE) != FALSE;
+    }
 
-  HWND Owner() { return m_owner.GetSafeHwnd(); }
-  std::vector<ShellRequest>& Requests() { return ShellRecorder::s_requests; }
+    HWND Owner() { return m_owner.GetSafeHwnd(); }
+    std::vector<ShellRequest>& Requests() { return ShellRecorder::s_requests; }
 
-  ShellRecorder m_shell;
-  OwnerFrame m_owner;
-  HICON m_icons[2] = {nullptr, nullptr};
-  std::unique_ptr<CTrayNotifyIcon> m_tray;
+    ShellRecorder m_shell;
+    OwnerFrame m_owner;
+    HICON m_icons[2] = {nullptr, nullptr};
+    std::unique_ptr<CTrayNotifyIcon> m_tray;
 };
 
 TEST_F(TrayIconTest, CreateHooksTheOwnerAndAddsTheFullRecord) {
-  ASSERT_TRUE(CreateAnimated());
-  EXPECT_TRUE(m_tray->IsAdded());
+    ASSERT_TRUE(CreateAnimated());
+    EXPECT_TRUE(m_tray->IsAdded());
 
-  ASSERT_EQ(Requests().size(), 1u);
-  const ShellRequest& add = Requests()[0];
-  EXPECT_EQ(add.operation, static_cast<DWORD>(NIM_ADD));
-  EXPECT_EQ(add.cbSize, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE));
-  EXPECT_EQ(add.uFlags, 7u);
-  EXPECT_EQ(add.hWnd, Owner());
-  EXPECT_EQ(add.uID, static_cast<UINT>(IDR_TRAY_MENU));
-  EXPECT_EQ(add.uCallbackMessage, CALLBACK_MESSAGE);
-  EXPECT_EQ(add.hIcon, m_icons[0]);
-  EXPECT_EQ(add.tip, "Vesparo!");
+    ASSERT_EQ(Requests().size(), 1u);
+    const ShellRequest& add = Requests()[0];
+    EXPECT_EQ(add.operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(add.cbSize, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE));
+    EXPECT_EQ(add.uFlags, 7u);
+    EXPECT_EQ(add.hWnd, Owner());
+    EXPECT_EQ(add.uID, static_cast<UINT>(IDR_TRAY_MENU));
+    EXPECT_EQ(add.uCallbackMessage, CALLBACK_MESSAGE);
+    EXPECT_EQ(add.hIcon, m_icons[0]);
+    EXPECT_EQ(add.tip, "Vesparo!");
 
-  EXPECT_NE(CHookWnd::FirstHookOf(Owner()), nullptr);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(Owner(), GWLP_WNDPROC)),
-            &CHookWnd::HookChainProc);
+    EXPECT_NE(CHookWnd::FirstHookOf(Owner()), nullptr);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(Owner(), GWLP_WNDPROC)),
+              &CHookWnd::HookChainProc);
 }
 
 TEST_F(TrayIconTest, CallbackForAnotherIdReturnsZeroAndChangesNothing) {
-  ASSERT_TRUE(CreateAnimated());
-  Requests().clear();
-  const NOTIFYICONDATAA before = m_tray->GetTrayData();
+    ASSERT_TRUE(CreateAnimated());
+    Requests().clear();
+    const NOTIFYICONDATAA before = m_tray->GetTrayData();
 
-  for (LPARAM mouse : {WM_MOUSEMOVE, WM_RBUTTONUP, WM_LBUTTONDBLCLK}) {
-    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU + 1, mouse), 0);
-  }
-  EXPECT_TRUE(Requests().empty());
-  EXPECT_EQ(std::memcmp(&before, &m_tray->GetTrayData(), sizeof(before)), 0);
-  EXPECT_TRUE(m_owner.Seen(WM_COMMAND).empty());
-  EXPECT_FALSE(OwnerHasQueuedMessages());
+    for (LPARAM mouse : {WM_MOUSEMOVE, WM_RBUTTONUP, WM_LBUTTONDBLCLK}) {
+        EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU + 1, mouse), 0);
+    }
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(std::memcmp(&before, &m_tray->GetTrayData(), sizeof(before)), 0);
+    EXPECT_TRUE(m_owner.Seen(WM_COMMAND).empty());
+    EXPECT_FALSE(OwnerHasQueuedMessages());
 }
 
 TEST_F(TrayIconTest, EveryMouseEventRefreshesTheTipWithTheJulianDay) {
-  ASSERT_TRUE(CreateAnimated());
-  const struct {
-    time_t now;
-    const char* tip;
-  } cases[] = {
-      {FEB_21_2000_NOON, "JJ=2451596.00000 JD=21.50000"},
-      {JAN_1_2000_MIDNIGHT, "JJ=2451544.50000 JD=1.00000"},
-  };
-  for (const auto& c : cases) {
-    // Presses, the left release, the right press and moves change the tip and nothing else.
-    for (LPARAM mouse : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
-                         WM_MBUTTONDOWN, WM_MBUTTONUP}) {
-      SCOPED_TRACE(testing::Message() << c.tip << " mouse " << mouse);
-      Requests().clear();
-      m_shell.s_now = c.now;
-      EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, mouse), 1);
-      ASSERT_EQ(Requests().size(), 1u);
-      EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_MODIFY));
-      EXPECT_EQ(Requests()[0].uFlags, static_cast<UINT>(NIF_TIP));
-      EXPECT_EQ(Requests()[0].tip, c.tip);
-      EXPECT_EQ(std::string(m_tray->GetTrayData().szTip), c.tip);
+    ASSERT_TRUE(CreateAnimated());
+    const struct {
+        time_t now;
+        const char* tip;
+    } cases[] = {
+        {FEB_21_2000_NOON, "JJ=2451596.00000 JD=21.50000"},
+        {JAN_1_2000_MIDNIGHT, "JJ=2451544.50000 JD=1.00000"},
+    };
+    for (const auto& c : cases) {
+        // Presses, the left release, the right press and moves change the tip and nothing else.
+        for (LPARAM mouse :
+             {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_MBUTTONUP}) {
+            SCOPED_TRACE(testing::Message() << c.tip << " mouse " << mouse);
+            Requests().clear();
+            m_shell.s_now = c.now;
+            EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, mouse), 1);
+            ASSERT_EQ(Requests().size(), 1u);
+            EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_MODIFY));
+            EXPECT_EQ(Requests()[0].uFlags, static_cast<UINT>(NIF_TIP));
+            EXPECT_EQ(Requests()[0].tip, c.tip);
+            EXPECT_EQ(std::string(m_tray->GetTrayData().szTip), c.tip);
+        }
     }
-  }
-  EXPECT_TRUE(m_owner.Seen(WM_COMMAND).empty());
-  EXPECT_FALSE(OwnerHasQueuedMessages());
+    EXPECT_TRUE(m_owner.Seen(WM_COMMAND).empty());
+    EXPECT_FALSE(OwnerHasQueuedMessages());
 }
 
 TEST_F(TrayIconTest, DoubleClickSendsTheDefaultCommandOnceAndAtOnce) {
-  ASSERT_TRUE(CreateAnimated());
-  Requests().clear();
+    ASSERT_TRUE(CreateAnimated());
+    Requests().clear();
 
-  // What the shell reports for a double-click: down, up, double-click, up.
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONDOWN), 1);
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONUP), 1);
-  EXPECT_TRUE(m_owner.Seen(WM_COMMAND).empty());
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONDBLCLK), 1);
-  // Already handled when OnTrayMessage returns: sent, not posted.
-  const std::vector<OwnerMessage> commands = m_owner.Seen(WM_COMMAND);
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(commands[0].wParam, static_cast<WPARAM>(ID_TRAY_SHOW));
-  EXPECT_EQ(commands[0].lParam, 0);
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONUP), 1);
+    // What the shell reports for a double-click: down, up, double-click, up.
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONUP), 1);
+    EXPECT_TRUE(m_owner.Seen(WM_COMMAND).empty());
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONDBLCLK), 1);
+    // Already handled when OnTrayMessage returns: sent, not posted.
+    const std::vector<OwnerMessage> commands = m_owner.Seen(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, static_cast<WPARAM>(ID_TRAY_SHOW));
+    EXPECT_EQ(commands[0].lParam, 0);
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_LBUTTONUP), 1);
 
-  EXPECT_FALSE(OwnerHasQueuedMessages());
-  EXPECT_EQ(m_owner.Seen(WM_COMMAND).size(), 1u);
-  ASSERT_EQ(Requests().size(), 4u);  // one tip refresh per mouse message
-  for (const ShellRequest& r : Requests()) EXPECT_EQ(r.uFlags, static_cast<UINT>(NIF_TIP));
+    EXPECT_FALSE(OwnerHasQueuedMessages());
+    EXPECT_EQ(m_owner.Seen(WM_COMMAND).size(), 1u);
+    ASSERT_EQ(Requests().size(), 4u);  // one tip refresh per mouse message
+    for (const ShellRequest& r : Requests()) EXPECT_EQ(r.uFlags, static_cast<UINT>(NIF_TIP));
 }
 
 // The popup, inspected and answered from inside its own modal loop.
 struct PopupCheck {
-  bool seen = false;
-  int itemCount = -1;
-  UINT defaultPosition = static_cast<UINT>(-1);
-  bool defaultItemBold = false;
-  UINT lastItemId = 0;
-  std::string tipWhileOpen;
-  static inline PopupCheck* s_current = nullptr;
-  static inline const CTrayNotifyIcon* s_tray = nullptr;
+    bool seen = false;
+    int itemCount = -1;
+    UINT defaultPosition = static_cast<UINT>(-1);
+    bool defaultItemBold = false;
+    UINT lastItemId = 0;
+    std::string tipWhileOpen;
+    static inline PopupCheck* s_current = nullptr;
+    static inline const CTrayNotifyIcon* s_tray = nullptr;
 
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    std::vector<HWND> menus = ThreadWindowsOfClass("#32768");
-    if (menus.empty() || s_current == nullptr || s_current->seen) return;
-    ::KillTimer(nullptr, timer);
-    PopupCheck& c = *s_current;
-    c.seen = true;
-    HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(menus[0], MN_GETHMENU, 0, 0));
-    c.itemCount = ::GetMenuItemCount(menu);
-    c.defaultPosition = ::GetMenuDefaultItem(menu, TRUE, 0);
-    c.defaultItemBold = (::GetMenuState(menu, 2, MF_BYPOSITION) & MF_DEFAULT) != 0;
-    c.lastItemId = ::GetMenuItemID(menu, 4);
-    c.tipWhileOpen = s_tray->GetTrayData().szTip;
-    // Choose the default item with the keyboard: down to the first item, down past the
-    // separator to "Vesparo!", Enter.
-    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
-      ::PostMessageA(menus[0], WM_KEYDOWN, key, 0);
-      ::PostMessageA(menus[0], WM_KEYUP, key, 0);
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+        std::vector<HWND> menus = ThreadWindowsOfClass("#32768");
+        if (menus.empty() || s_current == nullptr || s_current->seen) return;
+        ::KillTimer(nullptr, timer);
+        PopupCheck& c = *s_current;
+        c.seen = true;
+        HMENU menu = reinterpret_cast<HMENU>(::SendMessageA(menus[0], MN_GETHMENU, 0, 0));
+        c.itemCount = ::GetMenuItemCount(menu);
+        c.defaultPosition = ::GetMenuDefaultItem(menu, TRUE, 0);
+        c.defaultItemBold = (::GetMenuState(menu, 2, MF_BYPOSITION) & MF_DEFAULT) != 0;
+        c.lastItemId = ::GetMenuItemID(menu, 4);
+        c.tipWhileOpen = s_tray->GetTrayData().szTip;
+        // Choose the default item with the keyboard: down to the first item, down past the
+        // separator to "Vesparo!", Enter.
+        for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+            ::PostMessageA(menus[0], WM_KEYDOWN, key, 0);
+            ::PostMessageA(menus[0], WM_KEYUP, key, 0);
+        }
     }
-  }
 };
 
 TEST_F(TrayIconTest, RightButtonReleaseOpensTheMenuWithItsDefaultItemInBold) {
-  ASSERT_TRUE(CreateAnimated());
-  Requests().clear();
-  m_shell.s_now = JAN_1_2000_MIDNIGHT;
+    ASSERT_TRUE(CreateAnimated());
+    Requests().clear();
+    m_shell.s_now = JAN_1_2000_MIDNIGHT;
 
-  PopupCheck check;
-  PopupCheck::s_current = &check;
-  PopupCheck::s_tray = m_tray.get();
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &PopupCheck::OnTimer);
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_RBUTTONUP), 1);
-  ::KillTimer(nullptr, timer);
-  PopupCheck::s_current = nullptr;
+    PopupCheck check;
+    PopupCheck::s_current = &check;
+    PopupCheck::s_tray = m_tray.get();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &PopupCheck::OnTimer);
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_RBUTTONUP), 1);
+    ::KillTimer(nullptr, timer);
+    PopupCheck::s_current = nullptr;
 
-  ASSERT_TRUE(check.seen) << "no popup menu opened";
-  EXPECT_EQ(check.itemCount, 5);
-  EXPECT_EQ(check.defaultPosition, 2u);
-  EXPECT_TRUE(check.defaultItemBold);
-  EXPECT_EQ(check.lastItemId, static_cast<UINT>(ID_APP_EXIT));
-  // The tip was refreshed before the menu opened.
-  EXPECT_EQ(check.tipWhileOpen, "JJ=2451544.50000 JD=1.00000");
-  ASSERT_FALSE(Requests().empty());
-  EXPECT_EQ(Requests()[0].uFlags, static_cast<UINT>(NIF_TIP));
+    ASSERT_TRUE(check.seen) << "no popup menu opened";
+    EXPECT_EQ(check.itemCount, 5);
+    EXPECT_EQ(check.defaultPosition, 2u);
+    EXPECT_TRUE(check.defaultItemBold);
+    EXPECT_EQ(check.lastItemId, static_cast<UINT>(ID_APP_EXIT));
+    // The tip was refreshed before the menu opened.
+    EXPECT_EQ(check.tipWhileOpen, "JJ=2451544.50000 JD=1.00000");
+    ASSERT_FALSE(Requests().empty());
+    EXPECT_EQ(Requests()[0].uFlags, static_cast<UINT>(NIF_TIP));
 
-  // After the menu: WM_NULL was posted to the owner and the chosen item's command arrives.
-  DrainQueue();
-  EXPECT_EQ(m_owner.Seen(WM_NULL).size(), 1u);
-  const std::vector<OwnerMessage> commands = m_owner.Seen(WM_COMMAND);
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(LOWORD(commands[0].wParam), ID_TRAY_SHOW);
+    // After the menu: WM_NULL was posted to the owner and the chosen item's command arrives.
+    DrainQueue();
+    EXPECT_EQ(m_owner.Seen(WM_NULL).size(), 1u);
+    const std::vector<OwnerMessage> commands = m_owner.Seen(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(LOWORD(commands[0].wParam), ID_TRAY_SHOW);
 }
 
 TEST_F(TrayIconTest, AnimationAlternatesIconsAndPassesOtherTimersOn) {
-  ASSERT_TRUE(CreateAnimated());
-  EXPECT_EQ(Requests()[0].hIcon, m_icons[0]);
+    ASSERT_TRUE(CreateAnimated());
+    EXPECT_EQ(Requests()[0].hIcon, m_icons[0]);
 
-  // The real timer ticks.
-  Requests().clear();
-  ASSERT_TRUE(PumpUntil([&] { return !Requests().empty(); }, 3000)) << "no animation tick";
-  EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_MODIFY));
-  EXPECT_EQ(Requests()[0].uFlags, static_cast<UINT>(NIF_ICON));
-  EXPECT_EQ(Requests()[0].hIcon, m_icons[1]);
-  const HICON afterFirstTick = m_tray->GetTrayData().hIcon;
+    // The real timer ticks.
+    Requests().clear();
+    ASSERT_TRUE(PumpUntil([&] { return !Requests().empty(); }, 3000)) << "no animation tick";
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_EQ(Requests()[0].uFlags, static_cast<UINT>(NIF_ICON));
+    EXPECT_EQ(Requests()[0].hIcon, m_icons[1]);
+    const HICON afterFirstTick = m_tray->GetTrayData().hIcon;
 
-  // Further ticks, one icon change each, alternating.
-  Requests().clear();
-  for (int i = 0; i < 3; ++i) ::SendMessageA(Owner(), WM_TIMER, ANIMATION_TIMER_ID, 0);
-  ASSERT_EQ(Requests().size(), 3u);
-  const HICON other = afterFirstTick == m_icons[0] ? m_icons[1] : m_icons[0];
-  EXPECT_EQ(Requests()[0].hIcon, other);
-  EXPECT_EQ(Requests()[1].hIcon, afterFirstTick);
-  EXPECT_EQ(Requests()[2].hIcon, other);
-  for (const ShellRequest& r : Requests()) {
-    EXPECT_EQ(r.operation, static_cast<DWORD>(NIM_MODIFY));
-    EXPECT_EQ(r.uFlags, static_cast<UINT>(NIF_ICON));
-  }
-  for (const OwnerMessage& m : m_owner.Seen(WM_TIMER)) {
-    EXPECT_NE(m.wParam, ANIMATION_TIMER_ID) << "the animation tick reached the owner";
-  }
+    // Further ticks, one icon change each, alternating.
+    Requests().clear();
+    for (int i = 0; i < 3; ++i) ::SendMessageA(Owner(), WM_TIMER, ANIMATION_TIMER_ID, 0);
+    ASSERT_EQ(Requests().size(), 3u);
+    const HICON other = afterFirstTick == m_icons[0] ? m_icons[1] : m_icons[0];
+    EXPECT_EQ(Requests()[0].hIcon, other);
+    EXPECT_EQ(Requests()[1].hIcon, afterFirstTick);
+    EXPECT_EQ(Requests()[2].hIcon, other);
+    for (const ShellRequest& r : Requests()) {
+        EXPECT_EQ(r.operation, static_cast<DWORD>(NIM_MODIFY));
+        EXPECT_EQ(r.uFlags, static_cast<UINT>(NIF_ICON));
+    }
+    for (const OwnerMessage& m : m_owner.Seen(WM_TIMER)) {
+        EXPECT_NE(m.wParam, ANIMATION_TIMER_ID) << "the animation tick reached the owner";
+    }
 
-  // Another timer goes on to the owner and changes nothing in the tray.
-  Requests().clear();
-  ::SendMessageA(Owner(), WM_TIMER, 7, 0);
-  EXPECT_TRUE(Requests().empty());
-  const std::vector<OwnerMessage> timers = m_owner.Seen(WM_TIMER);
-  ASSERT_FALSE(timers.empty());
-  EXPECT_EQ(timers.back().wParam, 7u);
+    // Another timer goes on to the owner and changes nothing in the tray.
+    Requests().clear();
+    ::SendMessageA(Owner(), WM_TIMER, 7, 0);
+    EXPECT_TRUE(Requests().empty());
+    const std::vector<OwnerMessage> timers = m_owner.Seen(WM_TIMER);
+    ASSERT_FALSE(timers.empty());
+    EXPECT_EQ(timers.back().wParam, 7u);
 }
 
 TEST_F(TrayIconTest, TaskbarCreatedDeletesAndAddsTheCurrentIconOnce) {
-  ASSERT_TRUE(CreateAnimated());
-  m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE);
-  ::SendMessageA(Owner(), WM_TIMER, ANIMATION_TIMER_ID, 0);
-  Requests().clear();
+    ASSERT_TRUE(CreateAnimated());
+    m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE);
+    ::SendMessageA(Owner(), WM_TIMER, ANIMATION_TIMER_ID, 0);
+    Requests().clear();
 
-  EXPECT_EQ(::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0), 0);
-  ASSERT_EQ(Requests().size(), 2u);
-  EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
-  EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
-  EXPECT_EQ(Requests()[1].uFlags, 7u);
-  EXPECT_EQ(Requests()[1].tip, "JJ=2451596.00000 JD=21.50000");
-  EXPECT_EQ(Requests()[1].hIcon, m_icons[1]);
-  EXPECT_EQ(Requests()[1].uCallbackMessage, CALLBACK_MESSAGE);
-  EXPECT_EQ(Requests()[1].uID, static_cast<UINT>(IDR_TRAY_MENU));
-  EXPECT_TRUE(m_owner.Seen(g_nTaskbarCreatedMsg).empty());
-  EXPECT_FALSE(m_tray->IsWithdrawn());
-  EXPECT_TRUE(m_tray->IsAdded());
-  EXPECT_FALSE(m_tray->IsReAdding()) << "the new taskbar took the icon at once";
+    EXPECT_EQ(::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0), 0);
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(Requests()[1].uFlags, 7u);
+    EXPECT_EQ(Requests()[1].tip, "JJ=2451596.00000 JD=21.50000");
+    EXPECT_EQ(Requests()[1].hIcon, m_icons[1]);
+    EXPECT_EQ(Requests()[1].uCallbackMessage, CALLBACK_MESSAGE);
+    EXPECT_EQ(Requests()[1].uID, static_cast<UINT>(IDR_TRAY_MENU));
+    EXPECT_TRUE(m_owner.Seen(g_nTaskbarCreatedMsg).empty());
+    EXPECT_FALSE(m_tray->IsWithdrawn());
+    EXPECT_TRUE(m_tray->IsAdded());
+    EXPECT_FALSE(m_tray->IsReAdding()) << "the new taskbar took the icon at once";
 
-  // While withdrawn, the broadcast does nothing, and the icon is known to be out of the tray:
-  // no tooltip request, no delete at the end.
-  m_tray->Withdraw();
-  EXPECT_FALSE(m_tray->IsAdded());
-  Requests().clear();
-  ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
-  EXPECT_TRUE(m_tray->IsWithdrawn());
-  m_tray.reset();
-  EXPECT_TRUE(Requests().empty());
+    // While withdrawn, the broadcast does nothing, and the icon is known to be out of the tray:
+    // no tooltip request, no delete at the end.
+    m_tray->Withdraw();
+    EXPECT_FALSE(m_tray->IsAdded());
+    Requests().clear();
+    ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+    EXPECT_TRUE(m_tray->IsWithdrawn());
+    m_tray.reset();
+    EXPECT_TRUE(Requests().empty());
 }
 
 // The shell restarted but its new taskbar does not take the icon at first: the add is tried
 // again on a timer until it is taken; meanwhile the icon is known to be out of the tray.
 TEST_F(TrayIconTest, ReAddRefusedOnceIsTriedAgainUntilTheIconIsBack) {
-  QuickReAdds quick(20, 60);
-  ASSERT_TRUE(CreateAnimated());
-  const long timers = AfxTallyLiveTimers();  // the animation's
-  m_shell.s_addsToRefuse = 1;
-  Requests().clear();
+    QuickReAdds quick(20, 60);
+    ASSERT_TRUE(CreateAnimated());
+    const long timers = AfxTallyLiveTimers();  // the animation's
+    m_shell.s_addsToRefuse = 1;
+    Requests().clear();
 
-  EXPECT_EQ(::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0), 0);
-  ASSERT_EQ(Requests().size(), 2u);
-  EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
-  EXPECT_FALSE(m_tray->IsAdded());
-  EXPECT_TRUE(m_tray->IsReAdding());
-  EXPECT_EQ(AfxTallyLiveTimers(), timers + 1);
-  EXPECT_FALSE(m_tray->UpdateTip("JJ")) << "no tooltip for an icon the shell does not hold";
+    EXPECT_EQ(::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0), 0);
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_FALSE(m_tray->IsAdded());
+    EXPECT_TRUE(m_tray->IsReAdding());
+    EXPECT_EQ(AfxTallyLiveTimers(), timers + 1);
+    EXPECT_FALSE(m_tray->UpdateTip("JJ")) << "no tooltip for an icon the shell does not hold";
 
-  m_shell.s_now = JAN_1_2000_MIDNIGHT;
-  ASSERT_TRUE(PumpUntil([&] { return m_tray->IsAdded(); }, 3000)) << "the icon never came back";
-  const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
-  ASSERT_EQ(adds.size(), 2u) << "one refused add, then the one taken";
-  EXPECT_EQ(adds[1].uFlags, 7u);
-  EXPECT_EQ(adds[1].tip, "Vesparo!");
-  EXPECT_EQ(adds[1].uCallbackMessage, CALLBACK_MESSAGE);
-  EXPECT_FALSE(m_tray->IsReAdding());
-  EXPECT_EQ(AfxTallyLiveTimers(), timers);
-  EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
-  for (const OwnerMessage& m : m_owner.Seen(WM_TIMER)) {
-    EXPECT_NE(m.wParam, READD_TIMER_ID) << "the re-add tick reached the owner";
-  }
+    m_shell.s_now = JAN_1_2000_MIDNIGHT;
+    ASSERT_TRUE(PumpUntil([&] { return m_tray->IsAdded(); }, 3000)) << "the icon never came back";
+    const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
+    ASSERT_EQ(adds.size(), 2u) << "one refused add, then the one taken";
+    EXPECT_EQ(adds[1].uFlags, 7u);
+    EXPECT_EQ(adds[1].tip, "Vesparo!");
+    EXPECT_EQ(adds[1].uCallbackMessage, CALLBACK_MESSAGE);
+    EXPECT_FALSE(m_tray->IsReAdding());
+    EXPECT_EQ(AfxTallyLiveTimers(), timers);
+    EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
+    for (const OwnerMessage& m : m_owner.Seen(WM_TIMER)) {
+        EXPECT_NE(m.wParam, READD_TIMER_ID) << "the re-add tick reached the owner";
+    }
 
-  // The icon is back: the tooltip follows the clock again, and the icon leaves at the end.
-  Requests().clear();
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
-  ASSERT_EQ(Requests().size(), 1u);
-  EXPECT_EQ(Requests()[0].tip, "JJ=2451544.50000 JD=1.00000");
-  Requests().clear();
-  m_tray.reset();
-  ASSERT_EQ(Requests().size(), 1u);
-  EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+    // The icon is back: the tooltip follows the clock again, and the icon leaves at the end.
+    Requests().clear();
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].tip, "JJ=2451544.50000 JD=1.00000");
+    Requests().clear();
+    m_tray.reset();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
 }
 
 // A taskbar that keeps refusing: the tries stop after the series, the program asks nothing
 // more of the shell, and the next "TaskbarCreated" tries again.
 TEST_F(TrayIconTest, ReAddRefusedLongerThanTheSeriesStopsUntilTheNextTaskbar) {
-  QuickReAdds quick(20, 3);
-  ASSERT_TRUE(CreateAnimated());
-  const long timers = AfxTallyLiveTimers();  // the animation's
-  m_shell.s_addsToRefuse = 1000;
-  Requests().clear();
+    QuickReAdds quick(20, 3);
+    ASSERT_TRUE(CreateAnimated());
+    const long timers = AfxTallyLiveTimers();  // the animation's
+    m_shell.s_addsToRefuse = 1000;
+    Requests().clear();
 
-  ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return !m_tray->IsReAdding(); }, 3000)) << "the tries never stopped";
-  EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 3u) << "the re-add, then three more tries";
-  EXPECT_EQ(AfxTallyLiveTimers(), timers);
-  EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
-  const size_t asked = RequestsOf(NIM_ADD).size();
-  PumpUntil([] { return false; }, 150);
-  EXPECT_EQ(RequestsOf(NIM_ADD).size(), asked) << "tries went on after the series";
-  EXPECT_FALSE(m_tray->IsAdded());
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
-  EXPECT_TRUE(RequestsOf(NIM_MODIFY).empty()) << "a tooltip for an icon not in the tray";
+    ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !m_tray->IsReAdding(); }, 3000)) << "the tries never stopped";
+    EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 3u) << "the re-add, then three more tries";
+    EXPECT_EQ(AfxTallyLiveTimers(), timers);
+    EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
+    const size_t asked = RequestsOf(NIM_ADD).size();
+    PumpUntil([] { return false; }, 150);
+    EXPECT_EQ(RequestsOf(NIM_ADD).size(), asked) << "tries went on after the series";
+    EXPECT_FALSE(m_tray->IsAdded());
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+    EXPECT_TRUE(RequestsOf(NIM_MODIFY).empty()) << "a tooltip for an icon not in the tray";
 
-  // The shell restarts once more and now takes the icon.
-  m_shell.s_addsToRefuse = 0;
-  Requests().clear();
-  ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
-  ASSERT_EQ(Requests().size(), 2u);
-  EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
-  EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
-  EXPECT_TRUE(m_tray->IsAdded());
-  EXPECT_FALSE(m_tray->IsReAdding());
+    // The shell restarts once more and now takes the icon.
+    m_shell.s_addsToRefuse = 0;
+    Requests().clear();
+    ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_TRUE(m_tray->IsAdded());
+    EXPECT_FALSE(m_tray->IsReAdding());
 }
 
 TEST_F(TrayIconTest, RefusedAddLeavesHookAndAnimationButNoTipUpdatesOrDelete) {
-  m_shell.s_answer = FALSE;
-  EXPECT_FALSE(CreateAnimated());
-  EXPECT_FALSE(m_tray->IsAdded());
-  ASSERT_EQ(Requests().size(), 1u);
-  EXPECT_NE(CHookWnd::FirstHookOf(Owner()), nullptr);
-  EXPECT_FALSE(m_tray->IsReAdding()) << "the first add is the caller's to try again";
+    m_shell.s_answer = FALSE;
+    EXPECT_FALSE(CreateAnimated());
+    EXPECT_FALSE(m_tray->IsAdded());
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_NE(CHookWnd::FirstHookOf(Owner()), nullptr);
+    EXPECT_FALSE(m_tray->IsReAdding()) << "the first add is the caller's to try again";
 
-  // The animation runs regardless; its ticks still ask the shell.
-  Requests().clear();
-  ::SendMessageA(Owner(), WM_TIMER, ANIMATION_TIMER_ID, 0);
-  EXPECT_EQ(Requests().size(), 1u);
+    // The animation runs regardless; its ticks still ask the shell.
+    Requests().clear();
+    ::SendMessageA(Owner(), WM_TIMER, ANIMATION_TIMER_ID, 0);
+    EXPECT_EQ(Requests().size(), 1u);
 
-  Requests().clear();
-  EXPECT_FALSE(m_tray->UpdateTip("JJ"));
-  EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
-  m_tray.reset();
-  EXPECT_TRUE(Requests().empty());
+    Requests().clear();
+    EXPECT_FALSE(m_tray->UpdateTip("JJ"));
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+    m_tray.reset();
+    EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(TrayIconTest, DestroyingTheIconAfterAnAddDeletesItOnce) {
-  ASSERT_TRUE(CreateAnimated());
-  Requests().clear();
-  m_tray.reset();
-  ASSERT_EQ(Requests().size(), 1u);
-  EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
-  EXPECT_EQ(Requests()[0].uFlags, 0u);
-  // The hook left the window and the animation timer is gone.
-  EXPECT_EQ(CHookWnd::FirstHookOf(Owner()), nullptr);
-  EXPECT_NE(reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(Owner(), GWLP_WNDPROC)),
-            &CHookWnd::HookChainProc);
-  EXPECT_FALSE(::KillTimer(Owner(), ANIMATION_TIMER_ID));
+    ASSERT_TRUE(CreateAnimated());
+    Requests().clear();
+    m_tray.reset();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(Requests()[0].uFlags, 0u);
+    // The hook left the window and the animation timer is gone.
+    EXPECT_EQ(CHookWnd::FirstHookOf(Owner()), nullptr);
+    EXPECT_NE(reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(Owner(), GWLP_WNDPROC)),
+              &CHookWnd::HookChainProc);
+    EXPECT_FALSE(::KillTimer(Owner(), ANIMATION_TIMER_ID));
 }
 
 TEST_F(TrayIconTest, OwnerDestroyedFirstThenIconDeletesOnce) {
-  ASSERT_TRUE(CreateAnimated());
-  m_owner.DestroyWindow();
-  Requests().clear();
-  m_tray.reset();
-  ASSERT_EQ(Requests().size(), 1u);
-  EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
-  EXPECT_EQ(Requests()[0].uFlags, 0u);
+    ASSERT_TRUE(CreateAnimated());
+    m_owner.DestroyWindow();
+    Requests().clear();
+    m_tray.reset();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(Requests()[0].uFlags, 0u);
 }
 
 TEST_F(TrayIconTest, MissingMenuOrSubmenuFailsBeforeHookingOrAdding) {
-  for (UINT id : {UINT{999}, MENU_WITHOUT_POPUP}) {
-    SCOPED_TRACE(id);
-    CTrayNotifyIcon tray;
-    EXPECT_FALSE(tray.Create(&m_owner, id, "Vesparo!", m_icons, 2, 500, CALLBACK_MESSAGE));
-    EXPECT_FALSE(tray.IsAdded());
-    EXPECT_EQ(CHookWnd::FirstHookOf(Owner()), nullptr);
-    EXPECT_FALSE(::KillTimer(Owner(), ANIMATION_TIMER_ID));
-  }
-  EXPECT_TRUE(Requests().empty());
+    for (UINT id : {UINT{999}, MENU_WITHOUT_POPUP}) {
+        SCOPED_TRACE(id);
+        CTrayNotifyIcon tray;
+        EXPECT_FALSE(tray.Create(&m_owner, id, "Vesparo!", m_icons, 2, 500, CALLBACK_MESSAGE));
+        EXPECT_FALSE(tray.IsAdded());
+        EXPECT_EQ(CHookWnd::FirstHookOf(Owner()), nullptr);
+        EXPECT_FALSE(::KillTimer(Owner(), ANIMATION_TIMER_ID));
+    }
+    EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(TrayIconTest, TooLongTipsAreCutToWhatTheRecordHolds) {
-  const std::string longTip(100, 'x');
-  ASSERT_TRUE(m_tray->Create(&m_owner, IDR_TRAY_MENU, longTip.c_str(), m_icons[0],
-                             CALLBACK_MESSAGE));
-  EXPECT_TRUE(m_tray->UpdateTip((longTip + "y").c_str()));
-  EXPECT_TRUE(m_tray->UpdateTip(std::string(63, 'z').c_str()));
-  ASSERT_EQ(Requests().size(), 3u);
-  for (const ShellRequest& r : Requests()) EXPECT_TRUE(r.tipTerminated);
-  EXPECT_EQ(Requests()[0].tip, std::string(63, 'x'));
-  EXPECT_EQ(Requests()[1].tip, std::string(63, 'x'));
-  EXPECT_EQ(Requests()[2].tip, std::string(63, 'z'));
+    const std::string longTip(100, 'x');
+    ASSERT_TRUE(m_tray->Create(&m_owner, IDR_TRAY_MENU, longTip.c_str(), m_icons[0], CALLBACK_MESSAGE));
+    EXPECT_TRUE(m_tray->UpdateTip((longTip + "y").c_str()));
+    EXPECT_TRUE(m_tray->UpdateTip(std::string(63, 'z').c_str()));
+    ASSERT_EQ(Requests().size(), 3u);
+    for (const ShellRequest& r : Requests()) EXPECT_TRUE(r.tipTerminated);
+    EXPECT_EQ(Requests()[0].tip, std::string(63, 'x'));
+    EXPECT_EQ(Requests()[1].tip, std::string(63, 'x'));
+    EXPECT_EQ(Requests()[2].tip, std::string(63, 'z'));
 }
 
 // Each handle has one owner, the caller: it is the caller's own (not the shared handle a second
 // load would give again), it is counted, and destroying it really destroys it.
 TEST(LoadSmallIconTest, GivesSeparateSixteenPixelHandlesTheCallerDestroys) {
-  const long iconsBefore = AfxTallyLive(TalliedKind::IconOrCursor);
-  HICON first = LoadSmallIcon(IDI_TRAY_ICON);
-  HICON second = LoadSmallIcon(IDI_TRAY_ICON);
-  ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore + 2);
-  ICONINFO info = {};
-  ASSERT_TRUE(::GetIconInfo(first, &info));
-  BITMAP mask = {};
-  ::GetObjectA(info.hbmMask, sizeof(mask), &mask);
-  EXPECT_EQ(mask.bmWidth, 16);
-  if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
-  ::DeleteObject(info.hbmMask);
+    const long iconsBefore = AfxTallyLive(TalliedKind::IconOrCursor);
+    HICON first = LoadSmallIcon(IDI_TRAY_ICON);
+    HICON second = LoadSmallIcon(IDI_TRAY_ICON);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore + 2);
+    ICONINFO info = {};
+    ASSERT_TRUE(::GetIconInfo(first, &info));
+    BITMAP mask = {};
+    ::GetObjectA(info.hbmMask, sizeof(mask), &mask);
+    EXPECT_EQ(mask.bmWidth, 16);
+    if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
 
-  DestroyTrayIcon(first);
-  DestroyTrayIcon(second);
-  EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore);
-  // A destroyed handle is gone: it can be neither read nor destroyed a second time.
-  EXPECT_FALSE(::GetIconInfo(first, &info));
-  EXPECT_FALSE(::DestroyIcon(second));
+    DestroyTrayIcon(first);
+    DestroyTrayIcon(second);
+    EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore);
+    // A destroyed handle is gone: it can be neither read nor destroyed a second time.
+    EXPECT_FALSE(::GetIconInfo(first, &info));
+    EXPECT_FALSE(::DestroyIcon(second));
 
-  EXPECT_EQ(LoadSmallIcon(4242), nullptr);
-  EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore);
+    EXPECT_EQ(LoadSmallIcon(4242), nullptr);
+    EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore);
 }
 
 // Wine's own shell (its system tray window, with no tray host running) takes the icon.
 TEST(TrayIconRealShellTest, AddUpdateAndDelete) {
-  OwnerFrame owner;
-  ASSERT_TRUE(owner.Create(nullptr, "RealShellOwner", WS_OVERLAPPEDWINDOW));
-  HICON icon = LoadSmallIcon(IDI_TRAY_ICON);
-  {
-    CTrayNotifyIcon tray;
-    ASSERT_TRUE(tray.Create(&owner, IDR_TRAY_MENU, "Vesparo!", icon, CALLBACK_MESSAGE));
-    EXPECT_TRUE(tray.UpdateTip("JJ=2451596.00000 JD=21.50000"));
-    EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
-    EXPECT_EQ(std::strncmp(tray.GetTrayData().szTip, "JJ=", 3), 0);
-  }
-  owner.DestroyWindow();
-  DestroyTrayIcon(icon);
+    OwnerFrame owner;
+    ASSERT_TRUE(owner.Create(nullptr, "RealShellOwner", WS_OVERLAPPEDWINDOW));
+    HICON icon = LoadSmallIcon(IDI_TRAY_ICON);
+    {
+        CTrayNotifyIcon tray;
+        ASSERT_TRUE(tray.Create(&owner, IDR_TRAY_MENU, "Vesparo!", icon, CALLBACK_MESSAGE));
+        EXPECT_TRUE(tray.UpdateTip("JJ=2451596.00000 JD=21.50000"));
+        EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+        EXPECT_EQ(std::strncmp(tray.GetTrayData().szTip, "JJ=", 3), 0);
+    }
+    owner.DestroyWindow();
+    DestroyTrayIcon(icon);
 }
 
 }  // namespace

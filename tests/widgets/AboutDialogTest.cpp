@@ -22,197 +22,204 @@ const char kAboutTitle[] = "A propos de Vesparo! V2.00";
 // Runs `scenario` on the About box once it is shown, from a thread timer that the box's modal
 // loop dispatches. A box the scenario left open is closed with OK three seconds later.
 class AboutRun {
- public:
-  static INT_PTR Show(CAboutDialog& about, std::function<void(HWND)> scenario) {
-    s_dialog = &about;
-    s_scenario = std::move(scenario);
-    s_started = 0;
-    s_forced = false;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &OnTimer);
-    const INT_PTR result = about.DoModal();
-    ::KillTimer(nullptr, timer);
-    EXPECT_FALSE(s_forced) << "the scenario left the box open";
-    return result;
-  }
-
- private:
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    const HWND box = s_dialog->m_hWnd;
-    if (box == nullptr || !::IsWindowVisible(box)) return;
-    if (s_started == 0) {
-      s_started = ::GetTickCount();
-      s_scenario(box);
-    } else if (!s_forced && ::GetTickCount() - s_started > 3000) {
-      s_forced = true;
-      ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+public:
+    static INT_PTR Show(CAboutDialog& about, std::function<void(HWND)> scenario) {
+        s_dialog = &about;
+        s_scenario = std::move(scenario);
+        s_started = 0;
+        s_forced = false;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &OnTimer);
+        const INT_PTR result = about.DoModal();
+        ::KillTimer(nullptr, timer);
+        EXPECT_FALSE(s_forced) << "the scenario left the box open";
+        return result;
     }
-  }
 
-  static inline CAboutDialog* s_dialog;
-  static inline std::function<void(HWND)> s_scenario;
-  static inline DWORD s_started;
-  static inline bool s_forced;
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+        const HWND box = s_dialog->m_hWnd;
+        if (box == nullptr || !::IsWindowVisible(box)) return;
+        if (s_started == 0) {
+            s_started = ::GetTickCount();
+            s_scenario(box);
+        } else if (!s_forced && ::GetTickCount() - s_started > 3000) {
+            s_forced = true;
+            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+    }
+
+    static inline CAboutDialog* s_dialog;
+    static inline std::function<void(HWND)> s_scenario;
+    static inline DWORD s_started;
+    static inline bool s_forced;
 };
 
 struct AboutLink {
-  int id;
-  const char* text;
-  const char* url;
-  int left, width;  // in dialog units, as the template places the control
+    int id;
+    const char* text;
+    const char* url;
+    int left, width;  // in dialog units, as the template places the control
 };
 const AboutLink kLinks[] = {
     {IDC_AUTHOR_MAIL_LINK, "L'\xE9quipe Vesparo!", AuthorMailUrl, 142, 59},
     {IDC_PRODUCT_LINK, "Home Page Vesparo!", ProductHomePageUrl, 137, 64},
-    {IDC_ASSOCIATION_LINK, "D\xE9" "couvrez l'association AUDE.", AssociationHomePageUrl, 101, 102},
+    {IDC_ASSOCIATION_LINK,
+     "D\xE9"
+     "couvrez l'association AUDE.",
+     AssociationHomePageUrl, 101, 102},
     {IDC_OBSERVATORY_LINK, "Home Page Tanchelle", ObservatoryHomePageUrl, 57, 144},
 };
 
 std::string ControlText(HWND box, int id) {
-  char text[512] = "";
-  ::GetDlgItemTextA(box, id, text, sizeof text);
-  return text;
+    char text[512] = "";
+    ::GetDlgItemTextA(box, id, text, sizeof text);
+    return text;
 }
 
 class AboutDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override { StartedTestApp(); }
+protected:
+    void SetUp() override { StartedTestApp(); }
 
-  FakeOpener m_opener;
-  HelpProgramFolder m_noHelpProgram{HelpProgramFolder::None};
+    FakeOpener m_opener;
+    HelpProgramFolder m_noHelpProgram{HelpProgramFolder::None};
 };
 
 TEST_F(AboutDialogTest, LabelsFitTheirTextsKeepTheirRightEdgesAndShowTheirUrls) {
-  CAboutDialog about;
-  AboutRun::Show(about, [](HWND box) {
-    char caption[64] = "";
-    ::GetWindowTextA(box, caption, sizeof caption);
-    EXPECT_STREQ(caption, kAboutTitle);
-    EXPECT_EQ(::GetFocus(), ::GetDlgItem(box, IDOK));
-    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(box, IDOK)));
-    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(box, IDCANCEL)));
+    CAboutDialog about;
+    AboutRun::Show(about, [](HWND box) {
+        char caption[64] = "";
+        ::GetWindowTextA(box, caption, sizeof caption);
+        EXPECT_STREQ(caption, kAboutTitle);
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(box, IDOK));
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(box, IDOK)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(box, IDCANCEL)));
 
-    for (const AboutLink& link : kLinks) {
-      const HWND label = ::GetDlgItem(box, link.id);
-      ASSERT_NE(label, nullptr) << link.id;
-      CWnd* object = CWnd::FromHandlePermanent(label);
-      ASSERT_NE(object, nullptr) << link.id << " is not attached";
-      EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CLinkLabel))) << link.id;
-      EXPECT_EQ(ControlText(box, link.id), link.text);
-      EXPECT_EQ(TipTextOf(label), link.url) << link.id;
-      const DWORD style = static_cast<DWORD>(::GetWindowLongA(label, GWL_STYLE));
-      EXPECT_EQ(style & SS_TYPEMASK, static_cast<DWORD>(SS_RIGHT)) << link.id;
-      EXPECT_TRUE(style & SS_NOTIFY) << link.id;
-      EXPECT_TRUE(style & WS_GROUP) << link.id;
+        for (const AboutLink& link : kLinks) {
+            const HWND label = ::GetDlgItem(box, link.id);
+            ASSERT_NE(label, nullptr) << link.id;
+            CWnd* object = CWnd::FromHandlePermanent(label);
+            ASSERT_NE(object, nullptr) << link.id << " is not attached";
+            EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CLinkLabel))) << link.id;
+            EXPECT_EQ(ControlText(box, link.id), link.text);
+            EXPECT_EQ(TipTextOf(label), link.url) << link.id;
+            const DWORD style = static_cast<DWORD>(::GetWindowLongA(label, GWL_STYLE));
+            EXPECT_EQ(style & SS_TYPEMASK, static_cast<DWORD>(SS_RIGHT)) << link.id;
+            EXPECT_TRUE(style & SS_NOTIFY) << link.id;
+            EXPECT_TRUE(style & WS_GROUP) << link.id;
 
-      // The dialog manager places the control at its left edge plus its width, both in pixels.
-      RECT placed{link.left, 0, link.width, 0};
-      ::MapDialogRect(box, &placed);
-      const RECT fitted = RectInParent(label);
-      EXPECT_EQ(fitted.right, placed.left + placed.right) << link.id << ": the right edge moved";
-      HDC dc = ::GetDC(label);
-      LOGFONTA description{};
-      ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(box, WM_GETFONT, 0, 0)), sizeof description,
-                   &description);
-      description.lfUnderline = TRUE;
-      HFONT underlined = ::CreateFontIndirectA(&description);
-      HGDIOBJ previous = ::SelectObject(dc, underlined);
-      SIZE extent{};
-      ::GetTextExtentPoint32A(dc, link.text, lstrlenA(link.text), &extent);
-      ::SelectObject(dc, previous);
-      ::DeleteObject(underlined);
-      ::ReleaseDC(label, dc);
-      EXPECT_EQ(fitted.right - fitted.left, extent.cx) << link.id << ": not as wide as its text";
-      EXPECT_EQ(fitted.bottom - fitted.top, extent.cy) << link.id;
-    }
+            // The dialog manager places the control at its left edge plus its width, both in pixels.
+            RECT placed{link.left, 0, link.width, 0};
+            ::MapDialogRect(box, &placed);
+            const RECT fitted = RectInParent(label);
+            EXPECT_EQ(fitted.right, placed.left + placed.right) << link.id << ": the right edge moved";
+            HDC dc = ::GetDC(label);
+            LOGFONTA description{};
+            ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(box, WM_GETFONT, 0, 0)), sizeof description,
+                         &description);
+            description.lfUnderline = TRUE;
+            HFONT underlined = ::CreateFontIndirectA(&description);
+            HGDIOBJ previous = ::SelectObject(dc, underlined);
+            SIZE extent{};
+            ::GetTextExtentPoint32A(dc, link.text, lstrlenA(link.text), &extent);
+            ::SelectObject(dc, previous);
+            ::DeleteObject(underlined);
+            ::ReleaseDC(label, dc);
+            EXPECT_EQ(fitted.right - fitted.left, extent.cx) << link.id << ": not as wide as its text";
+            EXPECT_EQ(fitted.bottom - fitted.top, extent.cy) << link.id;
+        }
 
-    // The icon and the first paragraph.
-    HWND icon = nullptr;
-    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-      if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) icon = child;
-    }
-    ASSERT_NE(icon, nullptr);
-    EXPECT_NE(::SendMessageA(icon, STM_GETICON, 0, 0), 0) << "no application icon shown";
-    char text[256] = "";
-    ::GetWindowTextA(::GetWindow(icon, GW_HWNDNEXT), text, sizeof text);
-    EXPECT_EQ(std::string(text).rfind("Vesparo! r\xE9soud vos probl\xE8mes de conversion", 0), 0u) << text;
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-  });
+        // The icon and the first paragraph.
+        HWND icon = nullptr;
+        for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) icon = child;
+        }
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(::SendMessageA(icon, STM_GETICON, 0, 0), 0) << "no application icon shown";
+        char text[256] = "";
+        ::GetWindowTextA(::GetWindow(icon, GW_HWNDNEXT), text, sizeof text);
+        EXPECT_EQ(std::string(text).rfind("Vesparo! r\xE9soud vos probl\xE8mes de conversion", 0), 0u)
+            << text;
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
 }
 
 TEST_F(AboutDialogTest, EscapeAndTheCloseBoxCloseItAlthoughCancelIsHidden) {
-  struct Case {
-    const char* name;
-    std::function<void(HWND)> close;
-    INT_PTR expected;
-  } cases[] = {
-      {"Escape", [](HWND box) { ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); }, IDCANCEL},
-      {"close box", [](HWND box) { ::PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
-      {"WM_CLOSE", [](HWND box) { ::PostMessageA(box, WM_CLOSE, 0, 0); }, IDCANCEL},
-      {"OK", [](HWND box) { ::PostMessageA(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }, IDOK},
-      {"Enter", [](HWND box) { ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 0); }, IDOK},
-  };
-  for (const Case& c : cases) {
-    CAboutDialog about;
-    EXPECT_EQ(AboutRun::Show(about, c.close), c.expected) << c.name;
-    EXPECT_EQ(about.m_hWnd, nullptr) << c.name;
-  }
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> close;
+        INT_PTR expected;
+    } cases[] = {
+        {"Escape", [](HWND box) { ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); },
+         IDCANCEL},
+        {"close box", [](HWND box) { ::PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+        {"WM_CLOSE", [](HWND box) { ::PostMessageA(box, WM_CLOSE, 0, 0); }, IDCANCEL},
+        {"OK", [](HWND box) { ::PostMessageA(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }, IDOK},
+        {"Enter", [](HWND box) { ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYDOWN, VK_RETURN, 0); }, IDOK},
+    };
+    for (const Case& c : cases) {
+        CAboutDialog about;
+        EXPECT_EQ(AboutRun::Show(about, c.close), c.expected) << c.name;
+        EXPECT_EQ(about.m_hWnd, nullptr) << c.name;
+    }
 }
 
 TEST_F(AboutDialogTest, EachLinkOpensItsOwnUrlTheAuthorsAMessageToTheAuthor) {
-  CAboutDialog about;
-  AboutRun::Show(about, [](HWND box) {
-    for (const AboutLink& link : kLinks) {
-      const HWND label = ::GetDlgItem(box, link.id);
-      ::SendMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-      ::SendMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-      ASSERT_FALSE(FakeOpener::s_shellRequests.empty()) << link.id;
-      EXPECT_EQ(FakeOpener::s_shellRequests.back().file, link.url) << link.id;
-      EXPECT_EQ(ColoursOf(label).text, RGB(85, 26, 139)) << link.id << ": not shown as visited";
-    }
-    EXPECT_EQ(FakeOpener::s_shellRequests.size(), 4u);
-    EXPECT_EQ(FakeOpener::s_shellRequests[0].file, "mailto:auteur@example.org");
-    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-  });
+    CAboutDialog about;
+    AboutRun::Show(about, [](HWND box) {
+        for (const AboutLink& link : kLinks) {
+            const HWND label = ::GetDlgItem(box, link.id);
+            ::SendMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            ::SendMessageA(label, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+            ASSERT_FALSE(FakeOpener::s_shellRequests.empty()) << link.id;
+            EXPECT_EQ(FakeOpener::s_shellRequests.back().file, link.url) << link.id;
+            EXPECT_EQ(ColoursOf(label).text, RGB(85, 26, 139)) << link.id << ": not shown as visited";
+        }
+        EXPECT_EQ(FakeOpener::s_shellRequests.size(), 4u);
+        EXPECT_EQ(FakeOpener::s_shellRequests[0].file, "mailto:auteur@example.org");
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
 }
 
 TEST_F(AboutDialogTest, TenShowingsStartUnvisitedAndLeaveNoObjectNorTimerBehind) {
-  HelpProgramFolder planted(HelpProgramFolder::Planted);  // so that each label copies a cursor
-  const long objects = AfxTallyLive(TalliedKind::GdiObject);
-  const long contexts = AfxTallyLive(TalliedKind::DeviceContext);
-  const long cursors = AfxTallyLive(TalliedKind::IconOrCursor);
-  LastMessageWatch::Reset();
-  for (int showing = 0; showing < 10; ++showing) {
-    // Away from the box, and the mouse input of the last showing handled, so that the new box
-    // does not open hovered.
+    HelpProgramFolder planted(HelpProgramFolder::Planted);  // so that each label copies a cursor
+    const long objects = AfxTallyLive(TalliedKind::GdiObject);
+    const long contexts = AfxTallyLive(TalliedKind::DeviceContext);
+    const long cursors = AfxTallyLive(TalliedKind::IconOrCursor);
+    LastMessageWatch::Reset();
+    for (int showing = 0; showing < 10; ++showing) {
+        // Away from the box, and the mouse input of the last showing handled, so that the new box
+        // does not open hovered.
+        ::SetCursorPos(0, 0);
+        PumpMessagesFor(50);
+        CAboutDialog about;
+        AboutRun::Show(about, [&](HWND box) {
+            EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), cursors + 4) << "one hand cursor per label";
+            for (const AboutLink& link : kLinks) {
+                EXPECT_EQ(ColoursOf(::GetDlgItem(box, link.id)).text, RGB(0, 0, 238))
+                    << link.id << ": a new box starts unvisited (showing " << showing << ")";
+            }
+            for (const AboutLink& link : kLinks) {
+                const HWND label = ::GetDlgItem(box, link.id);
+                LastMessageWatch::Watch(label);
+                // Over each label in turn; the box closes while the pointer is on the last one.
+                const POINT centre = ScreenCentreOf(label);
+                ::SetCursorPos(centre.x, centre.y);
+                ::SendMessageA(label, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+                ::SendMessageA(label, WM_SETCURSOR, reinterpret_cast<WPARAM>(label),
+                               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            }
+            ::SendMessageA(::GetDlgItem(box, IDC_PRODUCT_LINK), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        });
+    }
     ::SetCursorPos(0, 0);
-    PumpMessagesFor(50);
-    CAboutDialog about;
-    AboutRun::Show(about, [&](HWND box) {
-      EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), cursors + 4) << "one hand cursor per label";
-      for (const AboutLink& link : kLinks) {
-        EXPECT_EQ(ColoursOf(::GetDlgItem(box, link.id)).text, RGB(0, 0, 238))
-            << link.id << ": a new box starts unvisited (showing " << showing << ")";
-      }
-      for (const AboutLink& link : kLinks) {
-        const HWND label = ::GetDlgItem(box, link.id);
-        LastMessageWatch::Watch(label);
-        // Over each label in turn; the box closes while the pointer is on the last one.
-        const POINT centre = ScreenCentreOf(label);
-        ::SetCursorPos(centre.x, centre.y);
-        ::SendMessageA(label, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-        ::SendMessageA(label, WM_SETCURSOR, reinterpret_cast<WPARAM>(label), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-      }
-      ::SendMessageA(::GetDlgItem(box, IDC_PRODUCT_LINK), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-      ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-    });
-  }
-  ::SetCursorPos(0, 0);
-  EXPECT_EQ(LastMessageWatch::s_windowsSeen, 40);
-  EXPECT_EQ(LastMessageWatch::s_timersAlive, 0) << "hover timers outlived their labels";
-  EXPECT_EQ(AfxTallyLive(TalliedKind::GdiObject), objects);
-  EXPECT_EQ(AfxTallyLive(TalliedKind::DeviceContext), contexts);
-  EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), cursors);
-  EXPECT_EQ(FakeOpener::s_shellRequests.size(), 10u);
+    EXPECT_EQ(LastMessageWatch::s_windowsSeen, 40);
+    EXPECT_EQ(LastMessageWatch::s_timersAlive, 0) << "hover timers outlived their labels";
+    EXPECT_EQ(AfxTallyLive(TalliedKind::GdiObject), objects);
+    EXPECT_EQ(AfxTallyLive(TalliedKind::DeviceContext), contexts);
+    EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), cursors);
+    EXPECT_EQ(FakeOpener::s_shellRequests.size(), 10u);
 }
 
 }  // namespace

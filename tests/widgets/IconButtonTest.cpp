@@ -122,8 +122,9 @@ public:
         CRect box(area.right, area.bottom, area.left, area.top);
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
-                if (ink(At(x, y))) box.SetRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
-                                               std::max<int>(box.right, x + 1), std::max<int>(box.bottom, y + 1));
+                if (ink(At(x, y)))
+                    box.SetRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
+                                std::max<int>(box.right, x + 1), std::max<int>(box.bottom, y + 1));
         return box.IsRectEmpty() ? CRect() : box;
     }
     // Whether `area` holds the same pixels here and in `other`.
@@ -409,7 +410,8 @@ TEST_F(IconButtonTest, WithoutCaptionTheIconIsCentred) {
 
 TEST_F(IconButtonTest, DisabledGreysIconAndCaption) {
     CProbeButton& b = m_host.m_report;
-    const COLORREF grey[] = {b.m_faceColor, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW)};
+    const COLORREF grey[] = {b.m_faceColor, ::GetSysColor(COLOR_BTNHIGHLIGHT),
+                             ::GetSysColor(COLOR_BTNSHADOW)};
     auto notGrey = [&](COLORREF p) { return p != grey[0] && p != grey[1] && p != grey[2]; };
     const CRect iconBand(0, 0, kCaptionBoxLeft, m_client.Height());
     const CRect captionBand(kCaptionBoxLeft, 0, m_client.Width(), m_client.Height());

@@ -20,311 +20,309 @@
 // says so or `timeoutMs` has passed; returns done().
 template <class Done>
 bool PumpMessagesUntil(Done done, DWORD timeoutMs) {
-  const DWORD start = ::GetTickCount();
-  while (!done()) {
-    if (::GetTickCount() - start > timeoutMs) return false;
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        ::PostQuitMessage(static_cast<int>(msg.wParam));
-        return done();
-      }
-      if (!CWnd::WalkPreTranslateTree(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-      }
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs) return false;
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                return done();
+            }
+            if (!CWnd::WalkPreTranslateTree(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return true;
+    return true;
 }
 
 inline void PumpMessagesFor(DWORD ms) {
-  PumpMessagesUntil([] { return false; }, ms);
+    PumpMessagesUntil([] { return false; }, ms);
 }
 
 // What a click asked of the system.
 struct ShellOpenRequest {
-  HWND owner;
-  std::string verb;
-  std::string file;
-  bool noParameters;
-  bool noDirectory;
-  int show;
+    HWND owner;
+    std::string verb;
+    std::string file;
+    bool noParameters;
+    bool noDirectory;
+    int show;
 };
 
 // A registry value under HKEY_CLASSES_ROOT: its key, type and stored bytes (a string's bytes
 // include its terminator only when the test says so).
 struct FakeRegistryValue {
-  std::string key;
-  DWORD type;
-  std::string bytes;
+    std::string key;
+    DWORD type;
+    std::string bytes;
 };
 
 // While alive, the label's opener table answers as the test sets it and records every call.
 class FakeOpener {
- public:
-  FakeOpener() {
-    m_saved = CLinkLabel::s_pOpenerCalls;
-    m_savedBeep = CLinkLabel::s_pfnMessageBeep;
-    CLinkLabel::s_pOpenerCalls = &kCalls;
-    CLinkLabel::s_pfnMessageBeep = &Beep;
-    s_shellAnswer = 42;
-    s_winExecAnswer = 33;
-    s_shellRequests.clear();
-    s_commands.clear();
-    s_values.clear();
-    s_keysAsked.clear();
-    s_openKeys = 0;
-    s_beeps.clear();
-  }
-  ~FakeOpener() {
-    CLinkLabel::s_pOpenerCalls = m_saved;
-    CLinkLabel::s_pfnMessageBeep = m_savedBeep;
-  }
-  FakeOpener(const FakeOpener&) = delete;
-  FakeOpener& operator=(const FakeOpener&) = delete;
+public:
+    FakeOpener() {
+        m_saved = CLinkLabel::s_pOpenerCalls;
+        m_savedBeep = CLinkLabel::s_pfnMessageBeep;
+        CLinkLabel::s_pOpenerCalls = &kCalls;
+        CLinkLabel::s_pfnMessageBeep = &Beep;
+        s_shellAnswer = 42;
+        s_winExecAnswer = 33;
+        s_shellRequests.clear();
+        s_commands.clear();
+        s_values.clear();
+        s_keysAsked.clear();
+        s_openKeys = 0;
+        s_beeps.clear();
+    }
+    ~FakeOpener() {
+        CLinkLabel::s_pOpenerCalls = m_saved;
+        CLinkLabel::s_pfnMessageBeep = m_savedBeep;
+    }
+    FakeOpener(const FakeOpener&) = delete;
+    FakeOpener& operator=(const FakeOpener&) = delete;
 
-  // ".htm" is an "htmlfile" whose command line is `command` (stored with its terminator).
-  static void RegisterBrowser(const std::string& command) {
-    s_values.push_back({".htm", REG_SZ, std::string("htmlfile", 9)});
-    s_values.push_back({"htmlfile\\shell\\open\\command", REG_SZ, command + '\0'});
-  }
+    // ".htm" is an "htmlfile" whose command line is `command` (stored with its terminator).
+    static void RegisterBrowser(const std::string& command) {
+        s_values.push_back({".htm", REG_SZ, std::string("htmlfile", 9)});
+        s_values.push_back({"htmlfile\\shell\\open\\command", REG_SZ, command + '\0'});
+    }
 
-  static inline INT_PTR s_shellAnswer;  // what ShellExecuteA returns
-  static inline UINT s_winExecAnswer;   // what WinExec returns
-  static inline std::vector<ShellOpenRequest> s_shellRequests;
-  static inline std::vector<std::string> s_commands;  // command lines given to WinExec
-  static inline std::vector<int> s_commandShows;
-  static inline std::vector<FakeRegistryValue> s_values;
-  static inline std::vector<std::string> s_keysAsked;  // every key the label tried to open
-  static inline int s_openKeys;                        // opened and not yet closed
-  static inline std::vector<UINT> s_beeps;
+    static inline INT_PTR s_shellAnswer;  // what ShellExecuteA returns
+    static inline UINT s_winExecAnswer;   // what WinExec returns
+    static inline std::vector<ShellOpenRequest> s_shellRequests;
+    static inline std::vector<std::string> s_commands;  // command lines given to WinExec
+    static inline std::vector<int> s_commandShows;
+    static inline std::vector<FakeRegistryValue> s_values;
+    static inline std::vector<std::string> s_keysAsked;  // every key the label tried to open
+    static inline int s_openKeys;                        // opened and not yet closed
+    static inline std::vector<UINT> s_beeps;
 
- private:
-  static HINSTANCE WINAPI ShellExecute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                       LPCSTR directory, INT show) {
-    s_shellRequests.push_back({owner, verb ? verb : "(null)", file ? file : "(null)",
-                               parameters == nullptr, directory == nullptr, show});
-    return reinterpret_cast<HINSTANCE>(s_shellAnswer);
-  }
-  static LONG WINAPI OpenKey(HKEY root, LPCSTR subKey, DWORD, REGSAM access, PHKEY key) {
-    s_keysAsked.push_back(subKey);
-    if (root != HKEY_CLASSES_ROOT || (access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
-    for (size_t i = 0; i < s_values.size(); ++i) {
-      if (s_values[i].key == subKey) {
-        *key = reinterpret_cast<HKEY>(static_cast<UINT_PTR>(i + 1));
-        ++s_openKeys;
+private:
+    static HINSTANCE WINAPI ShellExecute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                         LPCSTR directory, INT show) {
+        s_shellRequests.push_back({owner, verb ? verb : "(null)", file ? file : "(null)",
+                                   parameters == nullptr, directory == nullptr, show});
+        return reinterpret_cast<HINSTANCE>(s_shellAnswer);
+    }
+    static LONG WINAPI OpenKey(HKEY root, LPCSTR subKey, DWORD, REGSAM access, PHKEY key) {
+        s_keysAsked.push_back(subKey);
+        if (root != HKEY_CLASSES_ROOT || (access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
+        for (size_t i = 0; i < s_values.size(); ++i) {
+            if (s_values[i].key == subKey) {
+                *key = reinterpret_cast<HKEY>(static_cast<UINT_PTR>(i + 1));
+                ++s_openKeys;
+                return ERROR_SUCCESS;
+            }
+        }
+        return ERROR_FILE_NOT_FOUND;
+    }
+    static LONG WINAPI QueryValue(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
+        if (name != nullptr && name[0] != '\0') return ERROR_FILE_NOT_FOUND;  // only default values
+        const FakeRegistryValue& value = s_values[reinterpret_cast<UINT_PTR>(key) - 1];
+        if (type != nullptr) *type = value.type;
+        const DWORD needed = static_cast<DWORD>(value.bytes.size());
+        if (data == nullptr || *size < needed) {
+            *size = needed;
+            return data == nullptr ? ERROR_SUCCESS : ERROR_MORE_DATA;
+        }
+        std::memcpy(data, value.bytes.data(), needed);
+        *size = needed;
         return ERROR_SUCCESS;
-      }
     }
-    return ERROR_FILE_NOT_FOUND;
-  }
-  static LONG WINAPI QueryValue(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data,
-                                LPDWORD size) {
-    if (name != nullptr && name[0] != '\0') return ERROR_FILE_NOT_FOUND;  // only default values
-    const FakeRegistryValue& value = s_values[reinterpret_cast<UINT_PTR>(key) - 1];
-    if (type != nullptr) *type = value.type;
-    const DWORD needed = static_cast<DWORD>(value.bytes.size());
-    if (data == nullptr || *size < needed) {
-      *size = needed;
-      return data == nullptr ? ERROR_SUCCESS : ERROR_MORE_DATA;
+    static LONG WINAPI CloseKey(HKEY) {
+        --s_openKeys;
+        return ERROR_SUCCESS;
     }
-    std::memcpy(data, value.bytes.data(), needed);
-    *size = needed;
-    return ERROR_SUCCESS;
-  }
-  static LONG WINAPI CloseKey(HKEY) {
-    --s_openKeys;
-    return ERROR_SUCCESS;
-  }
-  static UINT WINAPI WinExec(LPCSTR command, UINT show) {
-    s_commands.push_back(command);
-    s_commandShows.push_back(static_cast<int>(show));
-    return s_winExecAnswer;
-  }
-  static BOOL WINAPI Beep(UINT type) {
-    s_beeps.push_back(type);
-    return TRUE;
-  }
+    static UINT WINAPI WinExec(LPCSTR command, UINT show) {
+        s_commands.push_back(command);
+        s_commandShows.push_back(static_cast<int>(show));
+        return s_winExecAnswer;
+    }
+    static BOOL WINAPI Beep(UINT type) {
+        s_beeps.push_back(type);
+        return TRUE;
+    }
 
-  static inline const LinkOpenerCalls kCalls = {&ShellExecute, &OpenKey, &QueryValue, &CloseKey,
-                                                &WinExec};
-  const LinkOpenerCalls* m_saved;
-  CLinkLabel::MessageBeepProc m_savedBeep;
+    static inline const LinkOpenerCalls kCalls = {&ShellExecute, &OpenKey, &QueryValue, &CloseKey, &WinExec};
+    const LinkOpenerCalls* m_saved;
+    CLinkLabel::MessageBeepProc m_savedBeep;
 };
 
 // Where the label looks for the Windows help program, while alive: nowhere (no cursor), or the
 // "planted" folder of the working directory, which holds a stand-in with the hand cursor.
 class HelpProgramFolder {
- public:
-  enum Where { None, Planted };
-  explicit HelpProgramFolder(Where where) {
-    m_saved = CLinkLabel::s_pfnGetWindowsDirectory;
-    CLinkLabel::s_pfnGetWindowsDirectory = where == None ? &NoFolder : &PlantedFolder;
-  }
-  ~HelpProgramFolder() { CLinkLabel::s_pfnGetWindowsDirectory = m_saved; }
-  HelpProgramFolder(const HelpProgramFolder&) = delete;
-  HelpProgramFolder& operator=(const HelpProgramFolder&) = delete;
+public:
+    enum Where { None, Planted };
+    explicit HelpProgramFolder(Where where) {
+        m_saved = CLinkLabel::s_pfnGetWindowsDirectory;
+        CLinkLabel::s_pfnGetWindowsDirectory = where == None ? &NoFolder : &PlantedFolder;
+    }
+    ~HelpProgramFolder() { CLinkLabel::s_pfnGetWindowsDirectory = m_saved; }
+    HelpProgramFolder(const HelpProgramFolder&) = delete;
+    HelpProgramFolder& operator=(const HelpProgramFolder&) = delete;
 
-  static std::string PlantedPath() {
-    char folder[MAX_PATH] = "";
-    PlantedFolder(folder, MAX_PATH);
-    return std::string(folder) + "\\winhlp32.exe";
-  }
+    static std::string PlantedPath() {
+        char folder[MAX_PATH] = "";
+        PlantedFolder(folder, MAX_PATH);
+        return std::string(folder) + "\\winhlp32.exe";
+    }
 
- private:
-  static UINT WINAPI NoFolder(LPSTR buffer, UINT size) {
-    if (size > 0) buffer[0] = '\0';
-    return 0;
-  }
-  static UINT WINAPI PlantedFolder(LPSTR buffer, UINT size) {
-    return ::GetFullPathNameA("planted", size, buffer, nullptr);
-  }
-  CLinkLabel::WindowsDirectoryProc m_saved;
+private:
+    static UINT WINAPI NoFolder(LPSTR buffer, UINT size) {
+        if (size > 0) buffer[0] = '\0';
+        return 0;
+    }
+    static UINT WINAPI PlantedFolder(LPSTR buffer, UINT size) {
+        return ::GetFullPathNameA("planted", size, buffer, nullptr);
+    }
+    CLinkLabel::WindowsDirectoryProc m_saved;
 };
 
 // A dialog that runs the test's scenario once it is shown and its modal loop runs, then ends
 // with IDOK (or -2 after `m_deadlineMs`, so that a failing test cannot hang).
 class CScenarioDialog : public CDialog {
- public:
-  explicit CScenarioDialog(UINT templateId) : CDialog(templateId) {}
+public:
+    explicit CScenarioDialog(UINT templateId) : CDialog(templateId) {}
 
-  std::function<void(CScenarioDialog&)> onInit;   // after the base initialisation
-  std::function<void(CScenarioDialog&)> scenario;
-  DWORD m_deadlineMs = 10000;
+    std::function<void(CScenarioDialog&)> onInit;  // after the base initialisation
+    std::function<void(CScenarioDialog&)> scenario;
+    DWORD m_deadlineMs = 10000;
 
-  BOOL OnInitDialog() override {
-    const BOOL result = CDialog::OnInitDialog();
-    if (onInit) onInit(*this);
-    SetTimer(kDeadlineTimer, m_deadlineMs);
-    PostMessage(kRunScenario);
-    return result;
-  }
+    BOOL OnInitDialog() override {
+        const BOOL result = CDialog::OnInitDialog();
+        if (onInit) onInit(*this);
+        SetTimer(kDeadlineTimer, m_deadlineMs);
+        PostMessage(kRunScenario);
+        return result;
+    }
 
- protected:
-  static constexpr UINT kRunScenario = WM_APP + 40;
-  static constexpr UINT_PTR kDeadlineTimer = 0x7E57;
+protected:
+    static constexpr UINT kRunScenario = WM_APP + 40;
+    static constexpr UINT_PTR kDeadlineTimer = 0x7E57;
 
-  LRESULT OnRunScenario(WPARAM, LPARAM) {
-    if (scenario) scenario(*this);
-    if (!m_bTimedOut) EndDialog(IDOK);
-    return 0;
-  }
-  void OnTimer(UINT_PTR id) {
-    if (id != kDeadlineTimer) return;
-    m_bTimedOut = true;
-    EndDialog(-2);
-  }
-  bool m_bTimedOut = false;
-  DECLARE_MESSAGE_MAP()
+    LRESULT OnRunScenario(WPARAM, LPARAM) {
+        if (scenario) scenario(*this);
+        if (!m_bTimedOut) EndDialog(IDOK);
+        return 0;
+    }
+    void OnTimer(UINT_PTR id) {
+        if (id != kDeadlineTimer) return;
+        m_bTimedOut = true;
+        EndDialog(-2);
+    }
+    bool m_bTimedOut = false;
+    DECLARE_MESSAGE_MAP()
 };
 
 // Put in front of a label's window procedure: notes, when the window's very last message arrives,
 // whether its hover timer was still running then (killing it, so the note is the only trace).
 // Every watched window must have the same procedure before it (the framework's).
 struct LastMessageWatch {
-  static void Reset() {
-    s_windowsSeen = 0;
-    s_timersAlive = 0;
-  }
-  static void Watch(HWND window) {
-    s_next = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
-  }
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCDESTROY) {
-      ++s_windowsSeen;
-      if (::KillTimer(window, LINK_HOVER_TIMER_ID)) ++s_timersAlive;
+    static void Reset() {
+        s_windowsSeen = 0;
+        s_timersAlive = 0;
     }
-    return ::CallWindowProcA(s_next, window, message, wParam, lParam);
-  }
-  static inline WNDPROC s_next;
-  static inline int s_windowsSeen;
-  static inline int s_timersAlive;
+    static void Watch(HWND window) {
+        s_next = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+    }
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCDESTROY) {
+            ++s_windowsSeen;
+            if (::KillTimer(window, LINK_HOVER_TIMER_ID)) ++s_timersAlive;
+        }
+        return ::CallWindowProcA(s_next, window, message, wParam, lParam);
+    }
+    static inline WNDPROC s_next;
+    static inline int s_windowsSeen;
+    static inline int s_timersAlive;
 };
 
 // The text of the tooltip tool 1 of `label`, read from whichever tooltip window of this thread
 // holds that tool ("" when none does).
 inline std::string TipTextOf(HWND label) {
-  struct Search {
-    HWND label;
-    std::string text;
-    bool found;
-    static BOOL CALLBACK Visit(HWND window, LPARAM param) {
-      auto* search = reinterpret_cast<Search*>(param);
-      char cls[32] = "";
-      ::GetClassNameA(window, cls, sizeof cls);
-      if (std::strcmp(cls, TOOLTIPS_CLASSA) != 0) return TRUE;
-      TOOLINFOA info{};
-      info.cbSize = TTTOOLINFOA_V2_SIZE;
-      info.hwnd = search->label;
-      info.uId = LINK_TOOL_ID;
-      if (!::SendMessageA(window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info))) return TRUE;
-      char text[256] = "";
-      info.lpszText = text;
-      ::SendMessageA(window, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
-      search->text = text;
-      search->found = true;
-      return FALSE;
-    }
-  } search{label, "", false};
-  ::EnumThreadWindows(::GetCurrentThreadId(), &Search::Visit, reinterpret_cast<LPARAM>(&search));
-  return search.text;
+    struct Search {
+        HWND label;
+        std::string text;
+        bool found;
+        static BOOL CALLBACK Visit(HWND window, LPARAM param) {
+            auto* search = reinterpret_cast<Search*>(param);
+            char cls[32] = "";
+            ::GetClassNameA(window, cls, sizeof cls);
+            if (std::strcmp(cls, TOOLTIPS_CLASSA) != 0) return TRUE;
+            TOOLINFOA info{};
+            info.cbSize = TTTOOLINFOA_V2_SIZE;
+            info.hwnd = search->label;
+            info.uId = LINK_TOOL_ID;
+            if (!::SendMessageA(window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info))) return TRUE;
+            char text[256] = "";
+            info.lpszText = text;
+            ::SendMessageA(window, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+            search->text = text;
+            search->found = true;
+            return FALSE;
+        }
+    } search{label, "", false};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &Search::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.text;
 }
 
 // The label's text colour, background mode and brush, as it answers its parent's colour request
 // for a paint.
 struct LabelColours {
-  COLORREF text;
-  int backgroundMode;
-  HBRUSH brush;
+    COLORREF text;
+    int backgroundMode;
+    HBRUSH brush;
 };
 inline LabelColours ColoursOf(HWND label) {
-  HDC screen = ::GetDC(nullptr);
-  HDC dc = ::CreateCompatibleDC(screen);
-  ::ReleaseDC(nullptr, screen);
-  ::SetTextColor(dc, RGB(1, 2, 3));
-  ::SetBkMode(dc, OPAQUE);
-  auto brush = reinterpret_cast<HBRUSH>(::SendMessageA(::GetParent(label), WM_CTLCOLORSTATIC,
-                                                        reinterpret_cast<WPARAM>(dc),
-                                                        reinterpret_cast<LPARAM>(label)));
-  LabelColours colours{::GetTextColor(dc), ::GetBkMode(dc), brush};
-  ::DeleteDC(dc);
-  return colours;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    ::SetTextColor(dc, RGB(1, 2, 3));
+    ::SetBkMode(dc, OPAQUE);
+    auto brush = reinterpret_cast<HBRUSH>(::SendMessageA(::GetParent(label), WM_CTLCOLORSTATIC,
+                                                         reinterpret_cast<WPARAM>(dc),
+                                                         reinterpret_cast<LPARAM>(label)));
+    LabelColours colours{::GetTextColor(dc), ::GetBkMode(dc), brush};
+    ::DeleteDC(dc);
+    return colours;
 }
 
 // Whether the control's current font is underlined.
 inline bool HasUnderlinedFont(HWND control) {
-  auto font = reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0));
-  LOGFONTA description{};
-  if (font == nullptr || ::GetObjectA(font, sizeof description, &description) == 0) return false;
-  return description.lfUnderline != 0;
+    auto font = reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0));
+    LOGFONTA description{};
+    if (font == nullptr || ::GetObjectA(font, sizeof description, &description) == 0) return false;
+    return description.lfUnderline != 0;
 }
 
 // The control's rectangle in its parent's client coordinates.
 inline RECT RectInParent(HWND control) {
-  RECT rect;
-  ::GetWindowRect(control, &rect);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-  return rect;
+    RECT rect;
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
 }
 
 // The middle of the control, in screen coordinates.
 inline POINT ScreenCentreOf(HWND control) {
-  RECT rect;
-  ::GetWindowRect(control, &rect);
-  return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    RECT rect;
+    ::GetWindowRect(control, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 // The application object of the test program, started as the framework's WinMain starts the
 // program's: its title comes from the string table (57344) of the resources linked in.
 inline CWinApp& StartedTestApp() {
-  static CWinApp app;
-  static const bool started = [] {
-    static char noArguments[] = "";
-    return app.InitApplication(::GetModuleHandleA(nullptr), noArguments, SW_SHOWNORMAL) != FALSE;
-  }();
-  static_cast<void>(started);
-  return app;
+    static CWinApp app;
+    static const bool started = [] {
+        static char noArguments[] = "";
+        return app.InitApplication(::GetModuleHandleA(nullptr), noArguments, SW_SHOWNORMAL) != FALSE;
+    }();
+    static_cast<void>(started);
+    return app;
 }

@@ -4,6 +4,6 @@
 #include <windows.h>
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) ::SetEnvironmentVariableA("VESPARO_PLANTED_HELP_RAN", "1");
-  return TRUE;
+    if (reason == DLL_PROCESS_ATTACH) ::SetEnvironmentVariableA("VESPARO_PLANTED_HELP_RAN", "1");
+    return TRUE;
 }
