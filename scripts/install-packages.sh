@@ -12,6 +12,7 @@ packages=(
   libx11-dev
   wixl msitools zip unzip binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   python3
+  clang-format
 )
 
 missing=()

@@ -51,6 +51,19 @@ ready() {
   return 1
 }
 
+# The code style: every C++ file of the tree as .clang-format lays it out; files that drift are named.
+echo "== code style"
+drifted=()
+while IFS= read -r file; do
+  clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || drifted+=("$file")
+done < <(git ls-files '*.cpp' '*.h')
+if [[ ${#drifted[@]} -eq 0 ]]; then stage_ok "code style"
+else
+  printf '%s\n' "${drifted[@]}" >"$logs/code-style.log"
+  stage_failed "code style: ${#drifted[@]} files drift from .clang-format (clang-format -i them)" "$logs/code-style.log"
+  printf '  %s\n' "${drifted[@]}"
+fi
+
 echo "== native tests"
 if ready native "native tests" && [[ -f build/native/CTestTestfile.cmake ]]; then
   ctest --test-dir build/native --output-on-failure -j2 >"$logs/ctest-native.log" 2>&1
