@@ -32,10 +32,17 @@ void CIconButton::DestroyIcon() {
 }
 
 void CIconButton::SetIconResource(UINT id) {
-    // The dialog gives the same object its icon at every opening: the previous one goes first.
+    // The dialog gives the same object its icon at every opening. Loading it once is enough, and
+    // more than thrift: Wine does not give back all the memory of an icon loaded and destroyed
+    // (about 64 bytes each time), which over weeks of openings would only grow.
+    if (m_hIcon && id == m_nIconId) {
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return;
+    }
     DestroyIcon();
     m_hIcon = static_cast<HICON>(
         ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    m_nIconId = id;
     AfxTallyCreated(TalliedKind::IconOrCursor, m_hIcon);
     ICONINFO info{};
     if (m_hIcon && ::GetIconInfo(m_hIcon, &info)) {

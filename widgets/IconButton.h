@@ -16,8 +16,9 @@
 // A double-click counts as two clicks.
 //
 // The object outlives its window: a dialog opened again attaches the same object to the new
-// button and gives it its icon again; the icon it replaces is destroyed, and so is the last one
-// when the object goes.
+// button and gives it its icon again. The icon it already holds is kept (a dialog opened many
+// times a day loads it once); another one replaces it, the old one destroyed, and the last one
+// is destroyed when the object goes.
 #pragma once
 #include <windows.h>
 
@@ -30,9 +31,9 @@ public:
     // Destroys the icon; the window, if any, goes with the base class.
     ~CIconButton() override;
 
-    // Loads the icon resource `id` of the program at the size stored in it and repaints the
-    // button at once. An icon that cannot be loaded leaves the button without one (and the
-    // caption centred in the whole button).
+    // Loads the icon resource `id` of the program at the size stored in it, unless the button
+    // holds that icon already, and repaints the button at once. An icon that cannot be loaded
+    // leaves the button without one (and the caption centred in the whole button).
     void SetIconResource(UINT id);
 
     // Draws the button for an owner-draw request (reflected from the parent's WM_DRAWITEM).
@@ -50,6 +51,7 @@ protected:
 
     BOOL m_bHover = FALSE;    // shows the raised border and, as a rule, holds the mouse capture
     HICON m_hIcon = nullptr;  // owned; drawn at its own size
+    UINT m_nIconId = 0;       // the resource m_hIcon was loaded from
     BYTE m_iconHeight = 0;    // pixels
     BYTE m_iconWidth = 0;     // pixels
     COLORREF m_faceColor;     // COLOR_BTNFACE when the object was made

@@ -255,6 +255,27 @@ TEST_F(IconButtonTest, IconThatCannotBeLoadedLeavesNone) {
     EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), before.icons - 1) << "the previous icon was destroyed";
 }
 
+// Each dialog opening gives the button its icon again: the one it holds is kept, not loaded
+// anew (loading and destroying costs memory under Wine that is never given back); another icon
+// replaces it and the old one is destroyed.
+TEST_F(IconButtonTest, TheIconItHoldsIsKeptAnotherReplacesIt) {
+    CProbeButton& b = m_host.m_report;
+    const HICON held = b.m_hIcon;
+    ASSERT_NE(held, nullptr);
+    Tallies before;
+    const int draws = b.m_draws;
+    b.SetIconResource(IDI_REPORT_ICON);
+    EXPECT_EQ(b.m_hIcon, held) << "loaded again";
+    EXPECT_GT(b.m_draws, draws) << "repainted at once all the same";
+    EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), before.icons);
+
+    b.SetIconResource(IDI_CLIPBOARD_ICON);
+    EXPECT_NE(b.m_hIcon, nullptr);
+    EXPECT_NE(b.m_hIcon, held);
+    EXPECT_FALSE(::DestroyIcon(held)) << "the replaced icon is still alive";
+    EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), before.icons);
+}
+
 TEST(IconButton, ReopeningTheSameButtonsLeaksNothing) {
     Tallies before;
     {
