@@ -82,11 +82,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 public:
-    // What one date or time field accepts (the table is in the source file).
-    struct DateFieldRule;
+    // One date or time field: its id, its rule and the next field (the table is in the source).
+    struct DateFieldRow;
 
 private:
-    void CheckDateField(const DateFieldRule& rule);
+    void CheckDateField(const DateFieldRow& row);
+    // Puts a value read from the settings into a longitude field and makes sure its change
+    // handler ran, also when the value is empty.
+    void PutLongitudeField(CEdit& field, const char* value, void (CConversionDialog::*onChange)());
     // Reads one longitude field into its member, stores it and recomputes the longitude.
     void StoreLongitudeField(const CEdit& field, char* text, LongitudeComponent component);
     // The text of a control into `out` (at most size - 1 characters; empty without a window).
@@ -125,4 +128,9 @@ private:
     char m_szLongitudeSeconds[5] = "";
     char m_szLongitudeMinutes[5] = "";
     char m_szLongitudeDegrees[5] = "";
+    // The two result texts as last composed ("JJ=..." and "Jour d\xE9" "cimal=..."); the captions
+    // alone from each opening until the first recalculation. The report is made from these.
+    char m_szJulianDayText[64] = "";
+    char m_szDecimalDayText[64] = "";
+    int m_nLongitudeStores = 0;  // lets OnInitDialog make sure each longitude field is stored
 };
