@@ -109,16 +109,23 @@ same_files() {
   done
 }
 
+# Wine takes the ANSI code page from the locale variables at each process start: the second pass
+# starts every Windows program (the program and the probe) through this, leaving the scenario's
+# own shell in the C locale (bash would warn about a locale that is not installed).
+rerun_wine=$run_dir/wine-cp$rerun_code_page
+printf '#!/bin/sh\nLC_ALL=%s exec %q "$@"\n' "$rerun_locale" "$VESPARO_WINE" >"$rerun_wine"
+chmod +x "$rerun_wine"
+
 passed=0 failed=0 skipped=0
 for scenario in "${chosen[@]}" "${rerun[@]}"; do
   name=${scenario#scenario_}
   function=${scenario%@cp*}
-  locale=${LC_ALL:-C.UTF-8} acp=
-  if [[ $scenario == *@cp* ]]; then locale=$rerun_locale acp=$rerun_code_page; fi
+  wine=$VESPARO_WINE acp=
+  if [[ $scenario == *@cp* ]]; then wine=$rerun_wine acp=$rerun_code_page; fi
   scen_dir=$run_dir/$name
   mkdir -p "$scen_dir/wd"
   start=$SECONDS
-  LC_ALL=$locale E2E_EXPECT_ACP=$acp \
+  VESPARO_WINE=$wine E2E_EXPECT_ACP=$acp \
   EXE=$exe PROBE=$probe_exe SCENARIO=$name SCEN_DIR=$scen_dir WORKDIR=$scen_dir/wd \
   SHOT_DIR=$shot_dir RUN_DIR=$run_dir E2E_HERE=$here \
     timeout -k 5 "$scenario_seconds" bash -c '
