@@ -32,29 +32,14 @@ const char kErrorCaption[] = "Erreur";
 
 }  // namespace
 
-// One date or time field: its id, its rule, and the field a complete valid value moves the focus
-// to (0: none), so that a date typed as DD MM YYYY hh mm ss flows from field to field.
-struct CConversionDialog::DateFieldRow {
-    int id;
-    const DateFieldRule& rule;
-    int nextId;
+const CConversionDialog::DateFieldRow CConversionDialog::kDateFieldRows[kDateFieldCount] = {
+    {&CConversionDialog::m_dayEdit, kDayFieldRule, &CConversionDialog::m_monthEdit},
+    {&CConversionDialog::m_monthEdit, kMonthFieldRule, &CConversionDialog::m_yearEdit},
+    {&CConversionDialog::m_yearEdit, kYearFieldRule, &CConversionDialog::m_hourEdit},
+    {&CConversionDialog::m_hourEdit, kHourFieldRule, &CConversionDialog::m_minuteEdit},
+    {&CConversionDialog::m_minuteEdit, kMinuteFieldRule, &CConversionDialog::m_secondEdit},
+    {&CConversionDialog::m_secondEdit, kSecondFieldRule, nullptr},
 };
-
-namespace {
-
-const CConversionDialog::DateFieldRow kDayRow{IDC_DAY_EDIT, kDayFieldRule, IDC_MONTH_EDIT};
-const CConversionDialog::DateFieldRow kMonthRow{IDC_MONTH_EDIT, kMonthFieldRule, IDC_YEAR_EDIT};
-const CConversionDialog::DateFieldRow kYearRow{IDC_YEAR_EDIT, kYearFieldRule, IDC_HOUR_EDIT};
-const CConversionDialog::DateFieldRow kHourRow{IDC_HOUR_EDIT, kHourFieldRule, IDC_MINUTE_EDIT};
-const CConversionDialog::DateFieldRow kMinuteRow{IDC_MINUTE_EDIT, kMinuteFieldRule, IDC_SECOND_EDIT};
-const CConversionDialog::DateFieldRow kSecondRow{IDC_SECOND_EDIT, kSecondFieldRule, 0};
-
-// In the order CalendarToJulianDay takes the values.
-const CConversionDialog::DateFieldRow* const kCalendarOrder[] = {&kDayRow,  &kMonthRow,  &kYearRow,
-                                                                 &kHourRow, &kMinuteRow, &kSecondRow};
-constexpr size_t kDateFieldCount = sizeof kCalendarOrder / sizeof kCalendarOrder[0];
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CConversionDialog, CDialog)
     ON_WM_PAINT()                                                           // default drawing
@@ -188,36 +173,20 @@ void CConversionDialog::ReadControl(const CWnd& control, char* out, int size) {
     control.GetWindowText(out, size);
 }
 
-CEdit& CConversionDialog::DateField(int id) {
-    switch (id) {
-        case IDC_DAY_EDIT:
-            return m_dayEdit;
-        case IDC_MONTH_EDIT:
-            return m_monthEdit;
-        case IDC_YEAR_EDIT:
-            return m_yearEdit;
-        case IDC_HOUR_EDIT:
-            return m_hourEdit;
-        case IDC_MINUTE_EDIT:
-            return m_minuteEdit;
-        default:
-            return m_secondEdit;
-    }
-}
-
 void CConversionDialog::Recalculate() {
     // Each field through the same rule as its check, so no sign or letter reaches the arithmetic
     // even from a text its handler has not seen yet.
     int32_t values[kDateFieldCount];
-    for (size_t i = 0; i < kDateFieldCount; ++i) {
+    for (int i = 0; i < kDateFieldCount; ++i) {
+        const DateFieldRow& row = kDateFieldRows[i];
         char text[kDateFieldReadCapacity];
-        ReadControl(DateField(kCalendarOrder[i]->id), text, kCalendarOrder[i]->rule.valueReadSize);
+        ReadControl(this->*row.field, text, row.rule.valueReadSize);
         values[i] = DateFieldValue(text);
     }
 
     double decimalDay = 0.0;
-    double julianDay =
-        CalendarToJulianDay(values[0], values[1], values[2], values[3], values[4], values[5], &decimalDay);
+    double julianDay = CalendarToJulianDay(values[kDay], values[kMonth], values[kYear], values[kHour],
+                                           values[kMinute], values[kSecond], &decimalDay);
 
     // The texts are kept as composed: the report's date stamp is made from them, never from
     // the labels read back (a label's text may come back in another code page).
@@ -242,13 +211,13 @@ void CConversionDialog::Recalculate() {
 
 void CConversionDialog::CheckDateField(const DateFieldRow& row) {
     char text[kDateFieldReadCapacity];
-    CEdit& field = DateField(row.id);
+    CEdit& field = this->*row.field;
     ReadControl(field, text, row.rule.valueReadSize);
     switch (::CheckDateField(row.rule, text)) {
         case DateFieldVerdict::Incomplete:
             break;
         case DateFieldVerdict::Complete:
-            if (row.nextId != 0) DateField(row.nextId).SetFocus();
+            if (row.next != nullptr) (this->*row.next).SetFocus();
             break;
         case DateFieldVerdict::Refused:
             MessageBox(row.rule.message, kErrorCaption, MB_OK);
@@ -271,12 +240,12 @@ void CConversionDialog::CheckDateField(const DateFieldRow& row) {
     Recalculate();
 }
 
-void CConversionDialog::OnChangeDay() { CheckDateField(kDayRow); }
-void CConversionDialog::OnChangeMonth() { CheckDateField(kMonthRow); }
-void CConversionDialog::OnChangeYear() { CheckDateField(kYearRow); }
-void CConversionDialog::OnChangeHour() { CheckDateField(kHourRow); }
-void CConversionDialog::OnChangeMinute() { CheckDateField(kMinuteRow); }
-void CConversionDialog::OnChangeSecond() { CheckDateField(kSecondRow); }
+void CConversionDialog::OnChangeDay() { CheckDateField(kDateFieldRows[kDay]); }
+void CConversionDialog::OnChangeMonth() { CheckDateField(kDateFieldRows[kMonth]); }
+void CConversionDialog::OnChangeYear() { CheckDateField(kDateFieldRows[kYear]); }
+void CConversionDialog::OnChangeHour() { CheckDateField(kDateFieldRows[kHour]); }
+void CConversionDialog::OnChangeMinute() { CheckDateField(kDateFieldRows[kMinute]); }
+void CConversionDialog::OnChangeSecond() { CheckDateField(kDateFieldRows[kSecond]); }
 
 void CConversionDialog::OnChangeJulianDay() {
     char input[kJulianDayInputLength + 1];

@@ -9,19 +9,7 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The year has no range: any whole year is a date.
-constexpr int32_t kNoMaximum = 0;
-
 }  // namespace
-
-const DateFieldRule kDayFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 31, " Erreur dans le jour !!"};
-const DateFieldRule kMonthFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 12, " Erreur dans le mois !!"};
-const DateFieldRule kYearFieldRule{kYearCheckReadSize, kYearValueReadSize, 4, kNoMaximum, nullptr};
-const DateFieldRule kHourFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 24, " Erreur dans les heures !!"};
-const DateFieldRule kMinuteFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 59,
-                                     " Erreur dans les minutes !!"};
-const DateFieldRule kSecondFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 0, 59,
-                                     " Erreur dans les secondes !!"};
 
 bool IsDigitsOnly(const char* text) {
     if (text == nullptr) return true;

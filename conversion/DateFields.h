@@ -37,12 +37,28 @@ constexpr int kYearCheckReadSize = 5;
 constexpr int kYearValueReadSize = 19;
 constexpr size_t kDateFieldReadCapacity = kYearValueReadSize;  // the largest of the read sizes
 
-extern const DateFieldRule kDayFieldRule;
-extern const DateFieldRule kMonthFieldRule;
-extern const DateFieldRule kYearFieldRule;
-extern const DateFieldRule kHourFieldRule;
-extern const DateFieldRule kMinuteFieldRule;
-extern const DateFieldRule kSecondFieldRule;
+inline constexpr DateFieldRule kDayFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 31,
+                                             " Erreur dans le jour !!"};
+inline constexpr DateFieldRule kMonthFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 12,
+                                               " Erreur dans le mois !!"};
+// The year has no range and no box: any whole year is a date.
+inline constexpr DateFieldRule kYearFieldRule{kYearCheckReadSize, kYearValueReadSize, 4, 0, nullptr};
+inline constexpr DateFieldRule kHourFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 24,
+                                              " Erreur dans les heures !!"};
+inline constexpr DateFieldRule kMinuteFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 59,
+                                                " Erreur dans les minutes !!"};
+inline constexpr DateFieldRule kSecondFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 0, 59,
+                                                " Erreur dans les secondes !!"};
+
+// Every buffer of kDateFieldReadCapacity bytes holds what either read of any field gives.
+constexpr bool FitsReadCapacity(const DateFieldRule& rule) {
+    return rule.checkReadSize > 0 && rule.valueReadSize >= rule.checkReadSize &&
+           size_t(rule.valueReadSize) <= kDateFieldReadCapacity;
+}
+static_assert(FitsReadCapacity(kDayFieldRule) && FitsReadCapacity(kMonthFieldRule) &&
+                  FitsReadCapacity(kYearFieldRule) && FitsReadCapacity(kHourFieldRule) &&
+                  FitsReadCapacity(kMinuteFieldRule) && FitsReadCapacity(kSecondFieldRule),
+              "a date field is read with more than kDateFieldReadCapacity bytes");
 
 // What the dialog does after a field changed.
 enum class DateFieldVerdict {
