@@ -24,10 +24,6 @@ constexpr size_t kCaptionSize = 100;
 constexpr size_t kReportInputLength = 8;   // year and month characters the date stamp takes
 constexpr size_t kReportLabelLength = 48;  // label characters the date stamp takes
 
-const char kJulianDayCaption[] = "JJ=";
-const char kDecimalDayCaption[] =
-    "Jour d\xE9"
-    "cimal=";
 const char kErrorCaption[] = "Erreur";
 
 }  // namespace

@@ -135,9 +135,13 @@ private:
 
     bool m_bOpen = false;
     double m_longitude = 0.0;  // degrees, West positive, as last computed
-    char m_szLongitudeSeconds[5] = "";
-    char m_szLongitudeMinutes[5] = "";
-    char m_szLongitudeDegrees[5] = "";
+    // Each holds what a read of its field keeps: kLongitudeComponentCapacity bytes.
+    static constexpr size_t kLongitudeTextSize = 5;
+    static_assert(kLongitudeComponentCapacity <= kLongitudeTextSize,
+                  "a longitude text holds its field's read");
+    char m_szLongitudeSeconds[kLongitudeTextSize] = "";
+    char m_szLongitudeMinutes[kLongitudeTextSize] = "";
+    char m_szLongitudeDegrees[kLongitudeTextSize] = "";
     // The two result texts as last composed ("JJ=..." and "Jour d\xE9" "cimal=..."); the captions
     // alone from each opening until the first recalculation. The report is made from these.
     char m_szJulianDayText[64] = "";
