@@ -9,6 +9,7 @@
 #include "astro/SiderealTime.h"
 #include "conversion/ClipboardSentences.h"
 #include "conversion/ClipboardWriter.h"
+#include "conversion/DateFields.h"
 #include "framework/DataExchange.h"
 #include "report/ReportDialog.h"
 #include "report/ReportLine.h"
@@ -20,51 +21,21 @@ namespace {
 constexpr UINT_PTR kCaptionTimerId = 0;
 constexpr UINT kCaptionPeriodMs = 200;
 constexpr size_t kCaptionSize = 100;
-constexpr size_t kResultLabelSize = 64;    // "JJ=" and "Jour décimal=" results
-constexpr int kYearReadSize = 19;          // the year field is read up to 18 characters
-constexpr int kTwoDigitReadSize = 3;       // day, month, hour, minute, second: their first two
 constexpr size_t kReportInputLength = 8;   // year and month characters the date stamp takes
 constexpr size_t kReportLabelLength = 48;  // label characters the date stamp takes
 
-const char kDecimalDayCaption[] =
-    "Jour d\xE9"
-    "cimal=";
 const char kErrorCaption[] = "Erreur";
 
 }  // namespace
 
-// What one date or time field accepts. The field is read with `readSize` (so at most
-// readSize - 1 characters); it is checked when the text read has `checkedLength` characters
-// (0: always), against `maxValue` (no message: not checked). A complete valid value moves the
-// focus to `nextId` (0: nowhere), so that a date typed as DD MM YYYY hh mm ss flows from field to
-// field.
-struct CConversionDialog::DateFieldRule {
-    int id;
-    int readSize;
-    size_t checkedLength;
-    int32_t maxValue;
-    const char* message;
-    int nextId;
+const CConversionDialog::DateFieldRow CConversionDialog::kDateFieldRows[kDateFieldCount] = {
+    {&CConversionDialog::m_dayEdit, kDayFieldRule, &CConversionDialog::m_monthEdit},
+    {&CConversionDialog::m_monthEdit, kMonthFieldRule, &CConversionDialog::m_yearEdit},
+    {&CConversionDialog::m_yearEdit, kYearFieldRule, &CConversionDialog::m_hourEdit},
+    {&CConversionDialog::m_hourEdit, kHourFieldRule, &CConversionDialog::m_minuteEdit},
+    {&CConversionDialog::m_minuteEdit, kMinuteFieldRule, &CConversionDialog::m_secondEdit},
+    {&CConversionDialog::m_secondEdit, kSecondFieldRule, nullptr},
 };
-
-namespace {
-
-// Month, hour and minute are read like the day, by their first two characters, which are also
-// the two the recalculation uses: a digit typed in front of "12" in the month ("312") is then
-// refused as 31 instead of being used silently.
-const CConversionDialog::DateFieldRule kDayRule{IDC_DAY_EDIT, kTwoDigitReadSize,         2,
-                                                31,           " Erreur dans le jour !!", IDC_MONTH_EDIT};
-const CConversionDialog::DateFieldRule kMonthRule{
-    IDC_MONTH_EDIT, kTwoDigitReadSize, 2, 12, " Erreur dans le mois !!", IDC_YEAR_EDIT};
-const CConversionDialog::DateFieldRule kYearRule{IDC_YEAR_EDIT, 5, 4, 0, nullptr, IDC_HOUR_EDIT};
-const CConversionDialog::DateFieldRule kHourRule{
-    IDC_HOUR_EDIT, kTwoDigitReadSize, 2, 24, " Erreur dans les heures !!", IDC_MINUTE_EDIT};
-const CConversionDialog::DateFieldRule kMinuteRule{
-    IDC_MINUTE_EDIT, kTwoDigitReadSize, 2, 59, " Erreur dans les minutes !!", IDC_SECOND_EDIT};
-const CConversionDialog::DateFieldRule kSecondRule{
-    IDC_SECOND_EDIT, kTwoDigitReadSize, 0, 59, " Erreur dans les secondes !!", 0};
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CConversionDialog, CDialog)
     ON_WM_PAINT()                                                           // default drawing
@@ -147,10 +118,26 @@ BOOL CConversionDialog::OnInitDialog() {
     ReadLongitudeComponent(LongitudeComponent::Degrees, degrees);
     ReadLongitudeComponent(LongitudeComponent::Minutes, minutes);
     ReadLongitudeComponent(LongitudeComponent::Seconds, seconds);
-    m_longitudeDegreesEdit.SetWindowText(degrees);
-    m_longitudeMinutesEdit.SetWindowText(minutes);
-    m_longitudeSecondsEdit.SetWindowText(seconds);
+    PutLongitudeField(m_longitudeDegreesEdit, degrees, &CConversionDialog::OnChangeLongitudeDegrees);
+    PutLongitudeField(m_longitudeMinutesEdit, minutes, &CConversionDialog::OnChangeLongitudeMinutes);
+    PutLongitudeField(m_longitudeSecondsEdit, seconds, &CConversionDialog::OnChangeLongitudeSeconds);
+
+    // The result labels start with their captions alone, and so does what the report is made
+    // from: a report asked for before any typing gets the stamp of empty labels, not the numbers
+    // of an earlier opening.
+    CBoundedText(m_szJulianDayText, sizeof m_szJulianDayText).Append(kJulianDayCaption);
+    CBoundedText(m_szDecimalDayText, sizeof m_szDecimalDayText).Append(kDecimalDayCaption);
     return TRUE;
+}
+
+void CConversionDialog::PutLongitudeField(CEdit& field, const char* value,
+                                          void (CConversionDialog::*onChange)()) {
+    // An empty value put into a field that is still empty raises no change notice: the handler
+    // is run here instead, so that the empty value is stored and the longitude recomputed
+    // rather than the previous opening's longitude kept.
+    const int stores = m_nLongitudeStores;
+    field.SetWindowText(value);
+    if (m_nLongitudeStores == stores) (this->*onChange)();
 }
 
 void CConversionDialog::OnOK() {}
@@ -182,81 +169,79 @@ void CConversionDialog::ReadControl(const CWnd& control, char* out, int size) {
     control.GetWindowText(out, size);
 }
 
-CEdit& CConversionDialog::DateField(int id) {
-    switch (id) {
-        case IDC_DAY_EDIT:
-            return m_dayEdit;
-        case IDC_MONTH_EDIT:
-            return m_monthEdit;
-        case IDC_YEAR_EDIT:
-            return m_yearEdit;
-        case IDC_HOUR_EDIT:
-            return m_hourEdit;
-        case IDC_MINUTE_EDIT:
-            return m_minuteEdit;
-        default:
-            return m_secondEdit;
-    }
-}
-
 void CConversionDialog::Recalculate() {
-    char hour[kTwoDigitReadSize], minute[kTwoDigitReadSize], second[kTwoDigitReadSize];
-    char day[kTwoDigitReadSize], month[kTwoDigitReadSize], year[kYearReadSize];
-    ReadControl(m_hourEdit, hour, sizeof hour);
-    ReadControl(m_minuteEdit, minute, sizeof minute);
-    ReadControl(m_secondEdit, second, sizeof second);
-    ReadControl(m_dayEdit, day, sizeof day);
-    ReadControl(m_monthEdit, month, sizeof month);
-    ReadControl(m_yearEdit, year, sizeof year);
+    // Each field through the same rule as its check, so no sign or letter reaches the arithmetic
+    // even from a text its handler has not seen yet.
+    int32_t values[kDateFieldCount];
+    for (int i = 0; i < kDateFieldCount; ++i) {
+        const DateFieldRow& row = kDateFieldRows[i];
+        char text[kDateFieldReadCapacity];
+        ReadControl(this->*row.field, text, row.rule.valueReadSize);
+        values[i] = DateFieldValue(text);
+    }
 
     double decimalDay = 0.0;
-    double julianDay =
-        CalendarToJulianDay(ReadInteger(day), ReadInteger(month), ReadInteger(year), ReadInteger(hour),
-                            ReadInteger(minute), ReadInteger(second), &decimalDay);
+    double julianDay = CalendarToJulianDay(values[kDay], values[kMonth], values[kYear], values[kHour],
+                                           values[kMinute], values[kSecond], &decimalDay);
 
-    char label[kResultLabelSize];
+    // The texts are kept as composed: the report's date stamp is made from them, never from
+    // the labels read back (a label's text may come back in another code page).
     {
-        CBoundedText text(label, sizeof label);
-        text.Append("JJ=");
+        CBoundedText text(m_szJulianDayText, sizeof m_szJulianDayText);
+        text.Append(kJulianDayCaption);
         text.AppendFixed(julianDay, 5);
     }
-    m_julianDayLabel.SetWindowText(label);
+    m_julianDayLabel.SetWindowText(m_szJulianDayText);
     {
-        CBoundedText text(label, sizeof label);
+        CBoundedText text(m_szDecimalDayText, sizeof m_szDecimalDayText);
         text.Append(kDecimalDayCaption);
         text.AppendFixed(decimalDay, 8);
     }
-    m_decimalDayLabel.SetWindowText(label);
-    CopyTextToClipboard(label);
+    m_decimalDayLabel.SetWindowText(m_szDecimalDayText);
+    CopyTextToClipboard(m_szDecimalDayText);
 
     char sidereal[kSiderealTimeTextSize];
     LocalSiderealTimeText(julianDay, decimalDay, m_longitude, sidereal, sizeof sidereal);
     m_siderealLabel.SetWindowText(sidereal);
 }
 
-void CConversionDialog::CheckDateField(const DateFieldRule& rule) {
-    char text[8];
-    CEdit& field = DateField(rule.id);
-    ReadControl(field, text, rule.readSize);
-    if (rule.checkedLength == 0 || std::strlen(text) == rule.checkedLength) {
-        if (!rule.message || ReadInteger(text) <= rule.maxValue) {
-            if (rule.nextId != 0) DateField(rule.nextId).SetFocus();
-        } else {
-            MessageBox(rule.message, kErrorCaption, MB_OK);
+void CConversionDialog::CheckDateField(const DateFieldRow& row) {
+    char text[kDateFieldReadCapacity];
+    CEdit& field = this->*row.field;
+    ReadControl(field, text, row.rule.valueReadSize);
+    switch (::CheckDateField(row.rule, text)) {
+        case DateFieldVerdict::Incomplete:
+            break;
+        case DateFieldVerdict::Complete:
+            if (row.next != nullptr) (this->*row.next).SetFocus();
+            break;
+        case DateFieldVerdict::Refused:
+            MessageBox(row.rule.message, kErrorCaption, MB_OK);
             // The box's loop keeps serving the tray: "Quitter" may have closed the dialog meanwhile.
             if (!m_hWnd || !::IsWindow(m_hWnd)) return;
             field.SetWindowText("");
+            break;
+        case DateFieldVerdict::NotDigits: {
+            // The year keeps its digits. Its change runs this handler again on them, which
+            // checks, moves the focus and recalculates; the caret goes after them, where the
+            // user goes on typing.
+            char digits[kDateFieldReadCapacity];
+            KeepDigits(text, digits, sizeof digits);
+            field.SetWindowText(digits);
+            const int length = int(std::strlen(digits));
+            field.SetSel(length, length);
+            return;
         }
     }
     Recalculate();
 }
 
-void CConversionDialog::OnChangeDay() { CheckDateField(kDayRule); }
-void CConversionDialog::OnChangeMonth() { CheckDateField(kMonthRule); }
-void CConversionDialog::OnChangeYear() { CheckDateField(kYearRule); }
-void CConversionDialog::OnChangeHour() { CheckDateField(kHourRule); }
-void CConversionDialog::OnChangeMinute() { CheckDateField(kMinuteRule); }
-void CConversionDialog::OnChangeSecond() { CheckDateField(kSecondRule); }
+void CConversionDialog::OnChangeDay() { CheckDateField(kDateFieldRows[kDay]); }
+void CConversionDialog::OnChangeMonth() { CheckDateField(kDateFieldRows[kMonth]); }
+void CConversionDialog::OnChangeYear() { CheckDateField(kDateFieldRows[kYear]); }
+void CConversionDialog::OnChangeHour() { CheckDateField(kDateFieldRows[kHour]); }
+void CConversionDialog::OnChangeMinute() { CheckDateField(kDateFieldRows[kMinute]); }
+void CConversionDialog::OnChangeSecond() { CheckDateField(kDateFieldRows[kSecond]); }
 
 void CConversionDialog::OnChangeJulianDay() {
     char input[kJulianDayInputLength + 1];
@@ -269,12 +254,15 @@ void CConversionDialog::OnChangeJulianDay() {
 void CConversionDialog::OnChangeFraction() {
     char digits[kFractionDigitsInputLength + 1];
     ReadControl(m_fractionEdit, digits, sizeof digits);
+    // A pasted sign or letter gets what an empty field gets, not hours read from it.
+    if (!IsDigitsOnly(digits)) digits[0] = '\0';
     char hms[kHmsTextSize];
     FractionDigitsToHms(digits, hms, sizeof hms);
     m_hmsLabel.SetWindowText(hms);
 }
 
 void CConversionDialog::StoreLongitudeField(const CEdit& field, char* text, LongitudeComponent component) {
+    ++m_nLongitudeStores;
     ReadControl(field, text, kLongitudeComponentCapacity);
     WriteLongitudeComponent(component, text);
     UpdateLongitude();
@@ -310,8 +298,10 @@ void CConversionDialog::OnReportButton() {
     char decimalDayLabel[kReportLabelLength + 1], julianDayLabel[kReportLabelLength + 1];
     ReadControl(m_yearEdit, year, sizeof year);
     ReadControl(m_monthEdit, month, sizeof month);
-    ReadControl(m_decimalDayLabel, decimalDayLabel, sizeof decimalDayLabel);
-    ReadControl(m_julianDayLabel, julianDayLabel, sizeof julianDayLabel);
+    // The labels' texts as this dialog composed them: read back from their windows, they come
+    // in the ANSI code page of the moment, where "\xE9" may not be one byte.
+    CBoundedText(decimalDayLabel, sizeof decimalDayLabel).Append(m_szDecimalDayText);
+    CBoundedText(julianDayLabel, sizeof julianDayLabel).Append(m_szJulianDayText);
     char dateStamp[kDateStampSize];
     FormatDateStamp(year, month, decimalDayLabel, julianDayLabel, dateStamp, sizeof dateStamp);
 

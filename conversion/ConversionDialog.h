@@ -20,6 +20,7 @@
 #include "framework/Button.h"
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
+#include "conversion/DateFields.h"
 #include "framework/Static.h"
 #include "report/SettingsFile.h"
 #include "widgets/IconButton.h"
@@ -52,7 +53,7 @@ protected:
     // The date section: reads the six fields, shows JJ and the decimal day, puts the latter on
     // the clipboard and recomputes the (hidden) sidereal time.
     void Recalculate();
-    // The six date and time fields: each checks its value (see the rule table in the source),
+    // The six date and time fields: each passes its row of kDateFieldRows to CheckDateField,
     // moves the focus on when a complete valid value has been typed, then recalculates.
     void OnChangeDay();
     void OnChangeMonth();
@@ -81,18 +82,30 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
-public:
-    // What one date or time field accepts (the table is in the source file).
-    struct DateFieldRule;
-
 private:
-    void CheckDateField(const DateFieldRule& rule);
+    // One date or time field: its control, its rule (the check's and the recalculation's read
+    // sizes, the complete length, the maximum, the box's message) and the field a complete valid
+    // value moves the focus to (null: none), so that a date typed as DD MM YYYY hh mm ss flows
+    // from field to field.
+    struct DateFieldRow {
+        CEdit CConversionDialog::*field;
+        DateFieldRule rule;
+        CEdit CConversionDialog::*next;
+    };
+    // The six rows, in the order CalendarToJulianDay takes the values; indexed by DateFieldIndex.
+    enum DateFieldIndex { kDay, kMonth, kYear, kHour, kMinute, kSecond, kDateFieldCount };
+    static const DateFieldRow kDateFieldRows[kDateFieldCount];
+
+    // The handler of every date and time field: checks the field's text by its row's rule, acts
+    // on the verdict, then recalculates.
+    void CheckDateField(const DateFieldRow& row);
+    // Puts a value read from the settings into a longitude field and makes sure its change
+    // handler ran, also when the value is empty.
+    void PutLongitudeField(CEdit& field, const char* value, void (CConversionDialog::*onChange)());
     // Reads one longitude field into its member, stores it and recomputes the longitude.
     void StoreLongitudeField(const CEdit& field, char* text, LongitudeComponent component);
     // The text of a control into `out` (at most size - 1 characters; empty without a window).
     static void ReadControl(const CWnd& control, char* out, int size);
-    // The date or time field of that id (the rule table names fields by id).
-    CEdit& DateField(int id);
 
     // Control members, one per control the dialog uses.
     CButton m_westCheck;                // 1046 "Ouest"
@@ -122,7 +135,16 @@ private:
 
     bool m_bOpen = false;
     double m_longitude = 0.0;  // degrees, West positive, as last computed
-    char m_szLongitudeSeconds[5] = "";
-    char m_szLongitudeMinutes[5] = "";
-    char m_szLongitudeDegrees[5] = "";
+    // Each holds what a read of its field keeps: kLongitudeComponentCapacity bytes.
+    static constexpr size_t kLongitudeTextSize = 5;
+    static_assert(kLongitudeComponentCapacity <= kLongitudeTextSize,
+                  "a longitude text holds its field's read");
+    char m_szLongitudeSeconds[kLongitudeTextSize] = "";
+    char m_szLongitudeMinutes[kLongitudeTextSize] = "";
+    char m_szLongitudeDegrees[kLongitudeTextSize] = "";
+    // The two result texts as last composed ("JJ=..." and "Jour d\xE9" "cimal=..."); the captions
+    // alone from each opening until the first recalculation. The report is made from these.
+    char m_szJulianDayText[64] = "";
+    char m_szDecimalDayText[64] = "";
+    int m_nLongitudeStores = 0;  // lets OnInitDialog make sure each longitude field is stored
 };

@@ -13,6 +13,8 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr size_t kLineEndLength = 2;
+// The end-of-file mark of old DOS and Windows editors (Ctrl-Z). Text-mode readers stop at it.
+constexpr char kEndOfFileMark = '\x1A';
 
 bool MoveTo(const MeasurementFileApi& api, HANDLE file, LONGLONG offset, DWORD method, LONGLONG* position) {
     LARGE_INTEGER distance;
@@ -23,29 +25,98 @@ bool MoveTo(const MeasurementFileApi& api, HANDLE file, LONGLONG offset, DWORD m
     return true;
 }
 
-// The file's length (*end) and whether it is empty or ends with a line feed (*endsLine). False
-// when the file cannot be read.
-bool ReadEnd(const MeasurementFileApi& api, HANDLE file, LONGLONG* end, bool* endsLine) {
-    if (!MoveTo(api, file, 0, FILE_END, end)) return false;
-    *endsLine = true;
-    if (*end == 0) return true;
-    char last = 0;
+bool ReadExactly(const MeasurementFileApi& api, HANDLE file, LONGLONG offset, char* out, DWORD count) {
     DWORD read = 0;
-    if (!MoveTo(api, file, *end - 1, FILE_BEGIN, nullptr)) return false;
-    if (!api.pfnReadFile(file, &last, 1, &read, nullptr) || read != 1) return false;
-    *endsLine = last == '\n';
+    return MoveTo(api, file, offset, FILE_BEGIN, nullptr) &&
+           api.pfnReadFile(file, out, count, &read, nullptr) && read == count;
+}
+
+// The file's length and its last two bytes ('\0' where the file is shorter than that).
+struct LogEnd {
+    LONGLONG length = 0;
+    char last = '\0';
+    char beforeLast = '\0';
+};
+
+bool ReadEnd(const MeasurementFileApi& api, HANDLE file, LogEnd* end) {
+    if (!MoveTo(api, file, 0, FILE_END, &end->length)) return false;
+    char bytes[2] = {'\0', '\0'};
+    const DWORD count = end->length >= 2 ? 2 : DWORD(end->length);
+    if (count > 0 && !ReadExactly(api, file, end->length - count, bytes + 2 - count, count)) return false;
+    end->beforeLast = bytes[0];
+    end->last = bytes[1];
     return true;
 }
 
-// Cuts the file back to `length` bytes, through a handle of its own: the append handle may
-// only add to the file.
-void CutBack(const MeasurementFileApi& api, LONGLONG length) {
-    HANDLE file =
-        api.pfnCreateFile(kMeasurementLogFileName, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    if (MoveTo(api, file, length, FILE_BEGIN, nullptr)) api.pfnSetEndOfFile(file);
+// Whether the file, `length` bytes long, ends with these `count` bytes.
+bool EndsWith(const MeasurementFileApi& api, HANDLE file, LONGLONG length, const char* bytes, size_t count) {
+    if (LONGLONG(count) > length) return false;
+    char chunk[256];
+    for (size_t done = 0; done < count;) {
+        const size_t piece = count - done < sizeof chunk ? count - done : sizeof chunk;
+        if (!ReadExactly(api, file, length - LONGLONG(count - done), chunk, DWORD(piece))) return false;
+        if (std::memcmp(chunk, bytes + done, piece) != 0) return false;
+        done += piece;
+    }
+    return true;
+}
+
+// A handle that may read, shorten and write anywhere: the append handle may only add to the file.
+HANDLE OpenForRepair(const MeasurementFileApi& api) {
+    return api.pfnCreateFile(kMeasurementLogFileName, GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Removes the final Ctrl-Z of a file `length` bytes long, when the file still is that long and
+// still ends with it. False when it could not.
+bool RemoveEndOfFileMark(const MeasurementFileApi& api, LONGLONG length) {
+    HANDLE file = OpenForRepair(api);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LONGLONG now = 0;
+    const bool removed = MoveTo(api, file, 0, FILE_END, &now) && now == length &&
+                         EndsWith(api, file, length, &kEndOfFileMark, 1) &&
+                         MoveTo(api, file, length - 1, FILE_BEGIN, nullptr) && api.pfnSetEndOfFile(file);
     api.pfnCloseHandle(file);
+    return removed;
+}
+
+// After a write that did not put the whole record in: takes this write's own bytes out again
+// and puts back the mark it replaced, so that the file is as it was before the call.
+//   start: the file's length when the record was written (after the mark was removed);
+//   written: the bytes the write says it put in, or -1 when it failed and may have put in any.
+// The bytes are cut only when the file still ends exactly where this write left it: when another
+// program appended meanwhile, its bytes are never touched, and the file is left alone.
+void UndoPartialWrite(const MeasurementFileApi& api, LONGLONG start, const char* record, size_t recordLength,
+                      LONGLONG written, bool markRemoved) {
+    HANDLE file = OpenForRepair(api);
+    if (file == INVALID_HANDLE_VALUE) return;
+    LONGLONG length = 0;
+    if (MoveTo(api, file, 0, FILE_END, &length)) {
+        // Of a failed write nothing is known but what the file shows: all it grew by since.
+        const LONGLONG ours = written >= 0 ? written : length - start;
+        if (ours > 0 && ours <= LONGLONG(recordLength) && length - ours >= start &&
+            EndsWith(api, file, length, record, size_t(ours)) &&
+            MoveTo(api, file, length - ours, FILE_BEGIN, nullptr) && api.pfnSetEndOfFile(file)) {
+            length -= ours;
+        }
+        if (markRemoved && length == start && MoveTo(api, file, start, FILE_BEGIN, nullptr)) {
+            DWORD count = 0;
+            api.pfnWriteFile(file, &kEndOfFileMark, 1, &count, nullptr);
+        }
+    }
+    api.pfnCloseHandle(file);
+}
+
+// Whether the file holds the whole record as its last bytes, added to the `start` it had.
+bool HoldsRecord(const MeasurementFileApi& api, LONGLONG start, const char* record, size_t recordLength) {
+    HANDLE file = OpenForRepair(api);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LONGLONG length = 0;
+    const bool holds = MoveTo(api, file, 0, FILE_END, &length) && length == start + LONGLONG(recordLength) &&
+                       EndsWith(api, file, length, record, recordLength);
+    api.pfnCloseHandle(file);
+    return holds;
 }
 
 }  // namespace
@@ -64,30 +135,46 @@ bool AppendMeasurement(const char* line) {
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
 
-    LONGLONG end = 0;
-    bool endsLine = true;
+    LogEnd end;
+    LONGLONG start = 0;
+    char* record = nullptr;
+    size_t recordLength = 0;
     bool written = false;
-    if (ReadEnd(api, file, &end, &endsLine)) {
-        // The whole record in one block, so that it goes in with one write.
-        const size_t recordLength = (endsLine ? 0 : kLineEndLength) + lineLength + kLineEndLength;
-        char* record = static_cast<char*>(std::malloc(recordLength));
-        if (record != nullptr) {
-            char* p = record;
-            if (!endsLine) {
-                std::memcpy(p, kLineEnd, kLineEndLength);
-                p += kLineEndLength;
-            }
-            std::memcpy(p, line, lineLength);
-            std::memcpy(p + lineLength, kLineEnd, kLineEndLength);
+    if (ReadEnd(api, file, &end)) {
+        // A final Ctrl-Z goes first, as an editor appending in text mode removes it: left in
+        // place, it would stand on a line of its own and hide the record from text-mode readers.
+        const bool markRemoved = end.length > 0 && end.last == kEndOfFileMark;
+        start = markRemoved ? end.length - 1 : end.length;
+        const char last = markRemoved ? end.beforeLast : end.last;
+        const bool endsLine = start == 0 || last == '\n';
+        if (!markRemoved || RemoveEndOfFileMark(api, end.length)) {
+            // The whole record in one block, so that it goes in with one write.
+            recordLength = (endsLine ? 0 : kLineEndLength) + lineLength + kLineEndLength;
+            record = static_cast<char*>(std::malloc(recordLength));
+            if (record != nullptr) {
+                char* p = record;
+                if (!endsLine) {
+                    std::memcpy(p, kLineEnd, kLineEndLength);
+                    p += kLineEndLength;
+                }
+                std::memcpy(p, line, lineLength);
+                std::memcpy(p + lineLength, kLineEnd, kLineEndLength);
 
-            DWORD count = 0;
-            const BOOL ok = api.pfnWriteFile(file, record, DWORD(recordLength), &count, nullptr);
-            written = ok && count == recordLength;
-            // A failed write may still have put part of the record in.
-            if (!written && (!ok || count > 0)) CutBack(api, end);
-            std::free(record);
+                DWORD count = 0;
+                const BOOL ok = api.pfnWriteFile(file, record, DWORD(recordLength), &count, nullptr);
+                written = ok && count == recordLength;
+                if (!written)
+                    UndoPartialWrite(api, start, record, recordLength, ok ? LONGLONG(count) : -1,
+                                     markRemoved);
+            } else if (markRemoved) {
+                UndoPartialWrite(api, start, "", 0, 0, true);
+            }
         }
     }
-    const bool closed = api.pfnCloseHandle(file) != FALSE;
-    return written && closed;
+    // A close that fails after a complete write may still have left the record in the file:
+    // the file says whether it did, so that a record in the file is never reported lost (the
+    // user would write it a second time).
+    if (!api.pfnCloseHandle(file) && written) written = HoldsRecord(api, start, record, recordLength);
+    std::free(record);
+    return written;
 }

@@ -3,8 +3,9 @@
 // The report dialog's "Ecrire la mesure" appends its report line here. The file, in the working
 // directory of the moment, is a plain code page 1252 text: each record is the line followed by
 // CR LF. Records are only ever added at the end; the bytes already in the file are never
-// rewritten or shortened, whoever wrote them (a final Ctrl-Z of an old editor stays where it is).
-// Other programs may keep the file open for reading or writing meanwhile.
+// rewritten, whoever wrote them. The one byte ever taken away is a final Ctrl-Z, the end-of-file
+// mark of old editors, which is removed before appending as text-mode appending does: text-mode
+// readers stop at it. Other programs may keep the file open for reading or writing meanwhile.
 //
 // Every file operation goes through g_measurementFileApi, which starts as the system's own
 // (kSystemMeasurementFileApi) and may be replaced, e.g. to make a write come up short.
@@ -33,13 +34,19 @@ extern MeasurementFileApi g_measurementFileApi;
 
 // AppendMeasurement: adds one record, the line and CR LF, at the end of the log.
 //   Given: line, NUL-terminated, code page 1252 (null is taken as the empty line).
-//   Returns: true when the whole record is in the file and the file was closed without error;
-//   false when the file cannot be opened (created when missing), read or fully written.
+//   Returns: true when the whole record is in the file; false when the file cannot be opened
+//   (created when missing), read or fully written, and then the file is as it was before the
+//   call, unless another program appended to it meanwhile (see note 3).
 //   Notes:
-//   1. A file whose last byte is not a line feed (edited by hand) first gets CR LF, so that the
-//      record starts on a line of its own.
-//   2. The record (that CR LF, the line, its CR LF) goes in with one write. When only part of
-//      it went in, the file is cut back to its length before this call, so that no half record
-//      stays; that is the only time the file is shortened, and only by what this call added.
-//   3. Bytes are written as they are: no conversion of line ends or of code page.
+//   1. A Ctrl-Z (0x1A) that is the file's last byte is removed first; a Ctrl-Z anywhere else is
+//      data and stays. Then a file whose last byte is not a line feed (edited by hand) gets CR LF
+//      first, so that the record starts on a line of its own.
+//   2. The record (that CR LF, the line, its CR LF) goes in with one write.
+//   3. When only part of the record went in, this write's own bytes are cut off again and a
+//      removed Ctrl-Z is put back: the file is left exactly as it was. The bytes are cut only
+//      when the file still ends exactly where this write left it; when another program has
+//      appended since, nothing of the file is touched and the failure is reported.
+//   4. When the close fails after a complete write, the file is read again: the record counts as
+//      written when the file grew by its length and ends with it.
+//   5. Bytes are written as they are: no conversion of line ends or of code page.
 bool AppendMeasurement(const char* line);

@@ -7,12 +7,6 @@
 #include "report/SettingsFile.h"
 #include "res/resource.h"
 
-namespace {
-constexpr int kObserverReadSize = 49;   // 48 characters
-constexpr int kObjectReadSize = 49;     // 48 characters
-constexpr int kMagnitudeReadSize = 10;  // 9 characters: a longer magnitude is cut, like every field
-}  // namespace
-
 const char CReportDialog::kLogWriteErrorText[] =
     "La mesure n'a pas pu \xEAtre \xE9"
     "crite dans le fichier \"mesures.txt\".\n\n"

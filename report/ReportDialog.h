@@ -13,6 +13,7 @@
 #include "framework/Edit.h"
 #include "framework/Static.h"
 #include "report/ReportLine.h"
+#include "report/SettingsFile.h"
 #include "widgets/LinkLabel.h"
 
 class CReportDialog : public CDialog {
@@ -57,10 +58,25 @@ private:
     CEdit m_objectEdit;      // 1006
     CEdit m_magnitudeEdit;   // 1007
 
+    // The texts' sizes and the reads of their fields (bytes, NUL included). The observer's read
+    // keeps what the settings file keeps, 48 characters, so that the name stored is the name
+    // shown; a longer magnitude is cut to 9 characters, like every field.
+    static constexpr size_t kObserverSize = 50;
+    static constexpr int kObserverReadSize = 49;
+    static constexpr size_t kObjectSize = 50;
+    static constexpr int kObjectReadSize = 49;
+    static constexpr size_t kMagnitudeSize = 10;
+    static constexpr int kMagnitudeReadSize = 10;
+    static_assert(size_t(kObserverReadSize) == kObserverCapacity,
+                  "the field and the settings keep the same name");
+    static_assert(kObserverCapacity <= kObserverSize && size_t(kObserverReadSize) <= kObserverSize &&
+                      size_t(kObjectReadSize) <= kObjectSize && size_t(kMagnitudeReadSize) <= kMagnitudeSize,
+                  "every read fits its text");
+
     char m_szLine[kReportLineSize] = "";
-    char m_szObserver[50] = "";
-    char m_szObject[50] = "";
-    char m_szMagnitude[10] = "";
+    char m_szObserver[kObserverSize] = "";
+    char m_szObject[kObjectSize] = "";
+    char m_szMagnitude[kMagnitudeSize] = "";
     char m_szDateStamp[kDateStampSize] = "";
     char m_szFilterCode[3] = "C";
     int m_nLineUpdates = 0;  // lets OnInitDialog make sure the first line is composed

@@ -14,10 +14,19 @@
 constexpr size_t kDateStampSize = 50;
 constexpr size_t kReportLineSize = 200;
 
-// Lengths of the captions that open the conversion dialog's two result labels: "Jour d\xE9" "cimal="
-// (13 bytes in code page 1252) and "JJ=".
+// The captions that open the conversion dialog's two result labels, each followed by its number:
+// the dialog composes the labels with them, and the date stamp skips them to read the numbers.
+constexpr char kDecimalDayCaption[] =
+    "Jour d\xE9"
+    "cimal=";
+constexpr char kJulianDayCaption[] = "JJ=";
+
+// The bytes the date stamp skips before each number: 13 of "Jour d\xE9" "cimal=" (one byte per
+// character in code page 1252) and 3 of "JJ=".
 constexpr size_t kDecimalDayCaptionLength = 13;
 constexpr size_t kJulianDayCaptionLength = 3;
+static_assert(sizeof kDecimalDayCaption - 1 == kDecimalDayCaptionLength, "the stamp skips the whole caption");
+static_assert(sizeof kJulianDayCaption - 1 == kJulianDayCaptionLength, "the stamp skips the whole caption");
 
 // FormatDateStamp: the date stamp "YYMMDD.ddd J.jjj" of a measurement.
 //   Given: the conversion dialog's year text, month text, decimal-day label text (caption

@@ -13,6 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "astro/JulianDay.h"
+#include "astro/NumberText.h"
+#include "astro/SiderealTime.h"
 #include "conversion/ConversionDialog.h"
 #include "framework/ObjectTally.h"
 #include "res/resource.h"
@@ -49,6 +52,50 @@ struct ClipboardHolder {
 };
 
 void Focus(HWND dialog, int id) { ::SetFocus(::GetDlgItem(dialog, id)); }
+
+// Pastes text into the field as Ctrl+V does: through the clipboard, which ES_NUMBER does not
+// filter. The dialog writes the clipboard at every recalculation, so the text goes there first.
+void Paste(HWND dialog, int id, const char* text) {
+    PutOnClipboard(text);
+    ASSERT_EQ(ClipboardText(), text);
+    Focus(dialog, id);
+    ::SendDlgItemMessageA(dialog, id, EM_SETSEL, 0, -1);
+    ::SendDlgItemMessageA(dialog, id, WM_PASTE, 0, 0);
+}
+
+// Presses "Compte rendu" and returns the line the report dialog shows as it opens (its date
+// stamp between spaces, then the filter code "C"), closing that dialog at once.
+struct ReportPeek {
+    static inline std::string s_line;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+        for (HWND window : ThreadWindowsOfClass("#32770")) {
+            char title[32] = "";
+            ::GetWindowTextA(window, title, sizeof title);
+            if (std::string(title) != "Compte rendu" || ::GetPropA(window, "VesparoTestSeen")) continue;
+            ::SetPropA(window, "VesparoTestSeen", reinterpret_cast<HANDLE>(1));
+            s_line = ControlText(window, IDC_REPORT_PREVIEW);
+            ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+    static std::string LineAtOpening(HWND conversionDialog) {
+        s_line = "(no report dialog)";
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &OnTimer);
+        ::SendDlgItemMessageA(conversionDialog, IDC_REPORT_BUTTON, BM_CLICK, 0, 0);
+        ::KillTimer(nullptr, timer);
+        return s_line;
+    }
+};
+
+std::string JulianDayLabel(double julianDay) {
+    char number[64];
+    FormatFixed(julianDay, 5, number, sizeof number);
+    return std::string("JJ=") + number;
+}
+
+void TypeDate(HWND dialog, const char* digits) {
+    Focus(dialog, IDC_DAY_EDIT);
+    TypeKeys(digits);
+}
 
 INT_PTR RunScript(CConversionDialog& dialog, const std::function<void(HWND)>& script) {
     return RunDialogScript(
@@ -139,6 +186,85 @@ TEST_F(ConversionDialogTest, EachFieldChecksTheCharactersItUses) {
             ::SetDlgItemTextA(dlg, c.field, "");
         }
     });
+}
+
+TEST_F(ConversionDialogTest, PastedSignsLettersAndBlanksAreRefusedLikeOutOfRangeValues) {
+    const std::pair<int, const char*> fields[] = {{IDC_DAY_EDIT, " Erreur dans le jour !!"},
+                                                  {IDC_MONTH_EDIT, " Erreur dans le mois !!"},
+                                                  {IDC_HOUR_EDIT, " Erreur dans les heures !!"},
+                                                  {IDC_MINUTE_EDIT, " Erreur dans les minutes !!"},
+                                                  {IDC_SECOND_EDIT, " Erreur dans les secondes !!"}};
+    const char* pasted[] = {"-1", "+5", "1a", " 7", "-"};
+    RunScript(m_dialog, [&](HWND dlg) {
+        for (const auto& field : fields) {
+            for (const char* text : pasted) {
+                const std::string what = std::to_string(field.first) + " \"" + text + "\"";
+                MessageBoxCloser closer(dlg);
+                Paste(dlg, field.first, text);
+                const auto& boxes = MessageBoxCloser::Seen();
+                ASSERT_EQ(boxes.size(), 1u) << what;
+                EXPECT_EQ(boxes[0].caption, "Erreur") << what;
+                EXPECT_EQ(boxes[0].text, field.second) << what;
+                EXPECT_EQ(ControlText(dlg, field.first), "") << what;
+                // Recalculated on the emptied field: every field empty.
+                EXPECT_EQ(ControlText(dlg, IDC_JJ_LABEL), "JJ=1721024.50000") << what;
+            }
+        }
+
+        // A pasted value of digits goes on as a typed one.
+        MessageBoxCloser closer(dlg);
+        Paste(dlg, IDC_DAY_EDIT, "12");
+        EXPECT_TRUE(MessageBoxCloser::Seen().empty());
+        EXPECT_EQ(FocusedControlId(dlg), IDC_MONTH_EDIT);
+        EXPECT_EQ(ControlText(dlg, IDC_DECIMAL_DAY_LABEL), kDecimalDay + "12.00000000");
+    });
+}
+
+TEST_F(ConversionDialogTest, TheYearKeepsOnlyItsDigitsAndTheFractionIgnoresOtherText) {
+    RunScript(m_dialog, [&](HWND dlg) {
+        MessageBoxCloser closer(dlg);
+        Paste(dlg, IDC_YEAR_EDIT, "-1999");
+        EXPECT_EQ(ControlText(dlg, IDC_YEAR_EDIT), "1999");
+        EXPECT_EQ(FocusedControlId(dlg), IDC_HOUR_EDIT) << "four digits: the focus moves on";
+        EXPECT_EQ(ControlText(dlg, IDC_JJ_LABEL),
+                  JulianDayLabel(CalendarToJulianDay(0, 0, 1999, 0, 0, 0, nullptr)));
+
+        Paste(dlg, IDC_YEAR_EDIT, "20a0");
+        EXPECT_EQ(ControlText(dlg, IDC_YEAR_EDIT), "200");
+        EXPECT_EQ(FocusedControlId(dlg), IDC_YEAR_EDIT);
+        TypeKeys("0");  // the caret stands after the digits kept
+        EXPECT_EQ(ControlText(dlg, IDC_YEAR_EDIT), "2000");
+        EXPECT_EQ(FocusedControlId(dlg), IDC_HOUR_EDIT);
+        EXPECT_TRUE(MessageBoxCloser::Seen().empty()) << "the year has no box";
+
+        const char* notDigits[] = {"-5", "0.5", " 658", "06e1"};
+        for (const char* text : notDigits) {
+            Paste(dlg, IDC_FRACTION_EDIT, "0658");
+            ASSERT_EQ(ControlText(dlg, IDC_HMS_LABEL), "1h34mn45.120s");
+            Paste(dlg, IDC_FRACTION_EDIT, text);
+            EXPECT_EQ(ControlText(dlg, IDC_HMS_LABEL), "0h0mn0.000s") << text << ": as an empty field";
+        }
+    });
+}
+
+TEST_F(ConversionDialogTest, TheReportStampComesFromTheTextsTheDialogComposed) {
+    std::string atFirstOpening, underUtf8, afterReopening;
+    RunScript(m_dialog, [&](HWND dlg) {
+        atFirstOpening = ReportPeek::LineAtOpening(dlg);
+        TypeDate(dlg, "21022000213600");
+        ASSERT_EQ(ControlText(dlg, IDC_DECIMAL_DAY_LABEL), kDecimalDay + "21.90000000");
+        // What GetWindowTextA gives back under the ANSI code page 65001: the "\xE9", not valid
+        // UTF-8, comes back as the three bytes of U+FFFD.
+        ::SetDlgItemTextA(dlg, IDC_DECIMAL_DAY_LABEL,
+                          "Jour d\xEF\xBF\xBD"
+                          "cimal=21.90000000");
+        underUtf8 = ReportPeek::LineAtOpening(dlg);
+    });
+    // A report asked for first thing after a reopening: the labels hold their captions alone.
+    RunScript(m_dialog, [&](HWND dlg) { afterReopening = ReportPeek::LineAtOpening(dlg); });
+    EXPECT_EQ(atFirstOpening, " 0000.000 0.000 C ");
+    EXPECT_EQ(underUtf8, " 000221.900 2451596.400 C ");
+    EXPECT_EQ(afterReopening, " 0000.000 0.000 C ");
 }
 
 TEST_F(ConversionDialogTest, EmptiedFieldsReadAsZeroAndOtherSectionsConvertAsTyped) {
@@ -233,6 +359,64 @@ TEST_F(ConversionDialogTest, LongitudeComesFromTheSettingsFileAndGoesStraightBac
     EXPECT_STREQ(value, "123") << "a longer value is replaced by its first three characters";
     ::GetPrivateProfileStringA("COORD", "Secondes", "?", value, sizeof value, "./info.ini");
     EXPECT_STREQ(value, "15") << "a changed field is written at once";
+}
+
+// While alive, edit fields created on this thread ignore an empty text put into them while they
+// are empty, raising no change notice, as Windows' edit fields may (Wine's raise one).
+class QuietEmptyEdits {
+public:
+    QuietEmptyEdits() {
+        HWND probe = ::CreateWindowA("EDIT", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        s_original = reinterpret_cast<WNDPROC>(
+            ::SetClassLongPtrA(probe, GCLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+        ::DestroyWindow(probe);
+    }
+    ~QuietEmptyEdits() {
+        HWND probe = ::CreateWindowA("EDIT", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        ::SetClassLongPtrA(probe, GCLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_original));
+        ::DestroyWindow(probe);
+    }
+    static inline int s_ignored = 0;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SETTEXT && lParam != 0 && *reinterpret_cast<const char*>(lParam) == '\0' &&
+            ::GetWindowTextLengthA(window) == 0) {
+            ++s_ignored;
+            return TRUE;
+        }
+        return ::CallWindowProcA(s_original, window, message, wParam, lParam);
+    }
+    static inline WNDPROC s_original = nullptr;
+};
+
+TEST_F(ConversionDialogTest, AnEmptyStoredLongitudeReplacesThePreviousOpeningsOne) {
+    QuietEmptyEdits quiet;
+    auto siderealAtJ2000 = [&] {
+        std::string sidereal;
+        RunScript(m_dialog, [&](HWND dlg) {
+            TypeDate(dlg, "01012000120000");
+            sidereal = ControlText(dlg, IDC_SIDEREAL_LABEL);
+        });
+        return sidereal;
+    };
+    auto expected = [](double longitude) {
+        char text[kSiderealTimeTextSize];
+        LocalSiderealTimeText(2451545.0, 1.5, longitude, text, sizeof text);
+        return std::string(text);
+    };
+    {
+        std::ofstream ini("info.ini", std::ios::binary);
+        ini << "[COORD]\r\nDegr\xE9s=90\r\nMinutes=0\r\nSecondes=0\r\n";
+    }
+    ASSERT_EQ(siderealAtJ2000(), expected(90.0));
+    {
+        std::ofstream ini("info.ini", std::ios::binary);
+        ini << "[COORD]\r\nDegr\xE9s=\r\nMinutes=0\r\nSecondes=0\r\n";
+    }
+    EXPECT_EQ(siderealAtJ2000(), expected(0.0));
+    EXPECT_GT(QuietEmptyEdits::s_ignored, 0) << "the empty degrees raised no change notice";
+    EXPECT_EQ(FileBytes("info.ini"), "[COORD]\r\nDegr\xE9s=\r\nMinutes=0\r\nSecondes=0\r\n");
 }
 
 TEST_F(ConversionDialogTest, EnterKeepsItOpenEscapeClosesAndASecondOpeningIsRefused) {

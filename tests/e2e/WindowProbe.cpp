@@ -1,7 +1,8 @@
 // e2e_probe: looks at a running Windows program from outside, for the end-to-end scenarios.
 // A console program run under the same Wine prefix as the program under test. It never
-// changes the program's state (apart from "hold-clipboard", which occupies the clipboard on
-// purpose); it only finds windows and reads what they show, and prints one record per line:
+// changes the program's state (apart from "hold-clipboard" and "put-clipboard", which occupy and
+// fill the clipboard on purpose); it only finds windows and reads what they show, and prints one
+// record per line:
 // words of the form key=value separated by single spaces. Every text that the program shows is
 // printed as hex of its code page 1252 bytes (key "text" or "title"), so the runner compares
 // bytes, not whatever a terminal makes of them.
@@ -24,6 +25,8 @@
 //   e2e_probe tooltips [--pid PID]           the texts of every tooltip tool (e.g. tray tips)
 //   e2e_probe clipboard                      clipboard=<hex of CF_TEXT>, clipboard=none or =busy
 //   e2e_probe hold-clipboard MS              keeps the clipboard open for MS ms ("held" first)
+//   e2e_probe put-clipboard HEX              puts the bytes HEX on the clipboard as CF_TEXT, as
+//                                            another program's copy does ("-": the empty text)
 //   e2e_probe taskbar-created                broadcasts the shell's "TaskbarCreated" to every
 //                                            top-level window, as a shell that restarted does
 //   e2e_probe counts PID                     what the system reports of process PID (working set,
@@ -434,6 +437,46 @@ int HoldClipboard(DWORD ms) {
     return 0;
 }
 
+// The bytes of a hex text ("-" is the empty text); false when it is not hex.
+bool FromHex(const char* hex, std::string* bytes) {
+    if (std::strcmp(hex, "-") == 0) return true;
+    const size_t length = std::strlen(hex);
+    if (length % 2 != 0) return false;
+    for (size_t i = 0; i < length; i += 2) {
+        char pair[3] = {hex[i], hex[i + 1], '\0'};
+        char* end = nullptr;
+        const unsigned long byte = std::strtoul(pair, &end, 16);
+        if (end != pair + 2) return false;
+        *bytes += static_cast<char>(byte);
+    }
+    return true;
+}
+
+int PutClipboard(const char* hex) {
+    std::string text;
+    if (!FromHex(hex, &text)) return 2;
+    HWND owner = CreateWindowA("STATIC", "e2e clipboard writer", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    bool opened = false;
+    for (int attempt = 0; attempt < 20 && !(opened = OpenClipboard(owner)); ++attempt) Sleep(50);
+    if (!opened) {
+        DestroyWindow(owner);
+        return 1;
+    }
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    bool put = false;
+    if (block) {
+        std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        put = SetClipboardData(CF_TEXT, block) != nullptr;
+        if (!put) GlobalFree(block);
+    }
+    CloseClipboard();
+    DestroyWindow(owner);
+    return put ? 0 : 1;
+}
+
 // As a shell that has created its taskbar anew: every top-level window gets the registered
 // message, without the probe waiting for any of them.
 int BroadcastTaskbarCreated() {
@@ -502,10 +545,11 @@ int PrintCounts(DWORD pid) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: e2e_probe processes|windows|wait|wait-gone|children|text|focus|menu|"
-                 "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard|close|acp|"
-                 "taskbar-created|counts ...\n");
+    std::fprintf(
+        stderr,
+        "usage: e2e_probe processes|windows|wait|wait-gone|children|text|focus|menu|"
+        "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard|put-clipboard|close|acp|"
+        "taskbar-created|counts ...\n");
     return 2;
 }
 
@@ -548,6 +592,7 @@ int main(int argc, char** argv) {
         result = 0;
     } else if (command == "hold-clipboard" && argc == 3)
         result = HoldClipboard(std::strtoul(argv[2], nullptr, 0));
+    else if (command == "put-clipboard" && argc == 3) result = PutClipboard(argv[2]);
     else if (command == "taskbar-created") result = BroadcastTaskbarCreated();
     else if (command == "counts" && argc == 3) result = PrintCounts(std::strtoul(argv[2], nullptr, 0));
     else return Usage();

@@ -58,7 +58,7 @@ log() { printf '  %s\n' "$*"; }
 skip() { printf 'SKIP [%s]: %s\n' "$SCENARIO" "$*"; exit 77; }
 fail() {
   printf 'FAIL [%s]: %s\n' "$SCENARIO" "$*"
-  screenshot "FAILED-$SCENARIO" >/dev/null 2>&1
+  screenshot "FAILED-${SCENARIO%@cp*}" >/dev/null 2>&1
   exit 1
 }
 # expect_eq WHAT EXPECTED ACTUAL
@@ -392,6 +392,9 @@ hold_clipboard() {
   wait_for_line "$out" '^held$' 10 || fail "could not take the clipboard"
 }
 
+# put_clipboard TEXT: another program copies TEXT (bytes) to the clipboard, as a user's copy does.
+put_clipboard() { probe put-clipboard "$(hex "$1")" || fail "could not put \"$1\" on the clipboard"; }
+
 # wait_for_line FILE REGEX SECONDS
 wait_for_line() {
   local end=$((SECONDS + $3))
@@ -411,9 +414,10 @@ file_hex() {
 # --- screenshots -------------------------------------------------------------------------------
 
 # screenshot NAME [L,T,R,B]: saves the screen (or that rectangle of it) as $SHOT_DIR/NAME.png and
-# prints the path.
+# prints the path. A run under another code page than 1252 adds its mark to NAME
+# (NAME@cp1251.png), so that its pictures never replace the ones the documentation is made from.
 screenshot() {
-  local file=$SHOT_DIR/$1.png l t r b
+  local file=$SHOT_DIR/$1${E2E_EXPECT_ACP:+@cp$E2E_EXPECT_ACP}.png l t r b
   if [[ -n ${2:-} ]]; then
     IFS=, read -r l t r b <<<"$2"
     import -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$file" 2>/dev/null

@@ -10,6 +10,11 @@
 # is build/.../tests/e2e/e2e_probe.exe next to the program, or $VESPARO_PROBE.
 # Screenshots: out/screenshots/e2e/ (emptied at each run). Ends with "e2e: N passed, M failed"
 # and exits non-zero when a scenario failed.
+# The scenarios of the conversion and report dialogs (scenarios/conversion.sh and report.sh) then
+# run once more with the program under the ANSI code page 1251 (LC_ALL=ru_RU.UTF-8; each such run
+# first checks that GetACP() gives 1251), named "<scenario>@cp1251": besides their own checks, the
+# "./info.ini" and "mesures.txt" they leave must hold the same bytes as after the first run.
+# E2E_CODE_PAGE_RERUN=0 leaves this second pass out.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -82,12 +87,45 @@ end_leftovers() {
   for pid in $pids; do kill -KILL "$pid" 2>/dev/null; done
 }
 
+# The second pass: the chosen scenarios of the dialogs whose files the code page must not change.
+rerun_code_page=1251
+rerun_locale=ru_RU.UTF-8
+rerun=()
+if [[ ${E2E_CODE_PAGE_RERUN:-1} != 0 ]]; then
+  mapfile -t dialog_scenarios < <(grep -ho '^scenario_[A-Za-z0-9_]*' "$here"/scenarios/conversion.sh "$here"/scenarios/report.sh)
+  for scenario in "${chosen[@]}"; do
+    printf '%s\n' "${dialog_scenarios[@]}" | grep -qx "$scenario" && rerun+=("$scenario@cp$rerun_code_page")
+  done
+fi
+
+# same_files FIRST_WD SECOND_WD: the files the program keeps hold the same bytes in both folders.
+same_files() {
+  local f
+  for f in info.ini mesures.txt; do
+    if [[ -e $1/$f || -e $2/$f ]]; then
+      cmp -s "$1/$f" "$2/$f" || { echo "FAIL [code page]: $f differs from the first run's"; return 1; }
+      echo "  ok: $f holds the same bytes as under code page 1252 ($(stat -c %s "$2/$f") bytes)"
+    fi
+  done
+}
+
+# Wine takes the ANSI code page from the locale variables at each process start: the second pass
+# starts every Windows program (the program and the probe) through this, leaving the scenario's
+# own shell in the C locale (bash would warn about a locale that is not installed).
+rerun_wine=$run_dir/wine-cp$rerun_code_page
+printf '#!/bin/sh\nLC_ALL=%s exec %q "$@"\n' "$rerun_locale" "$VESPARO_WINE" >"$rerun_wine"
+chmod +x "$rerun_wine"
+
 passed=0 failed=0 skipped=0
-for scenario in "${chosen[@]}"; do
+for scenario in "${chosen[@]}" "${rerun[@]}"; do
   name=${scenario#scenario_}
+  function=${scenario%@cp*}
+  wine=$VESPARO_WINE acp=
+  if [[ $scenario == *@cp* ]]; then wine=$rerun_wine acp=$rerun_code_page; fi
   scen_dir=$run_dir/$name
   mkdir -p "$scen_dir/wd"
   start=$SECONDS
+  VESPARO_WINE=$wine E2E_EXPECT_ACP=$acp \
   EXE=$exe PROBE=$probe_exe SCENARIO=$name SCEN_DIR=$scen_dir WORKDIR=$scen_dir/wd \
   SHOT_DIR=$shot_dir RUN_DIR=$run_dir E2E_HERE=$here \
     timeout -k 5 "$scenario_seconds" bash -c '
@@ -95,9 +133,15 @@ for scenario in "${chosen[@]}"; do
       source "$E2E_HERE/lib.sh"
       for f in "$E2E_HERE"/scenarios/*.sh; do source "$f"; done
       declare -F "$1" >/dev/null || fail "no such scenario"
-      "$1"' _ "$scenario" >"$scen_dir/log" 2>&1
+      if [[ -n $E2E_EXPECT_ACP ]]; then
+        expect_eq "ANSI code page of this run" "acp=$E2E_EXPECT_ACP" "$(probe acp)"
+      fi
+      "$1"' _ "$function" >"$scen_dir/log" 2>&1
   rc=$?
   end_leftovers "$scen_dir"
+  if [[ $rc -eq 0 && -n $acp ]]; then
+    same_files "$run_dir/${function#scenario_}/wd" "$scen_dir/wd" >>"$scen_dir/log" 2>&1 || rc=1
+  fi
   if [[ $rc -eq 77 ]]; then
     skipped=$((skipped + 1))
     echo "skip $name: $(sed -n 's/^SKIP \[[^]]*\]: //p' "$scen_dir/log" | tail -n 1)"

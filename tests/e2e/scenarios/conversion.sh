@@ -30,6 +30,22 @@ wait_control_text() {
   expect_control_text "$1" "$2"
 }
 
+# expect_day_refused WHAT SHOT: the box " Erreur dans le jour !!" is up (its picture saved as
+# SHOT.png); OK closes it, and the day field is then empty and keeps the focus.
+expect_day_refused() {
+  local box
+  box=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000) \
+    || fail "$1 raised no \"Erreur\" box (the day field holds \"$(unhex "$(probe_text "$DIALOG_HWND" 1016)")\")"
+  probe children "$(field hwnd "$box")" | grep -q " text=$(hex ' Erreur dans le jour !!')\$" \
+    || fail "the \"Erreur\" box does not say \" Erreur dans le jour !!\""
+  log "ok: \" Erreur dans le jour !!\" for $1 ($(screenshot_window "$2" "$box"))"
+  click_control "$(field hwnd "$box")" 1   # OK
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000 >/dev/null \
+    || fail "OK did not close the \"Erreur\" box"
+  wait_control_text 1016 ""
+  expect_eq "focus after the error" 1016 "$(focused_control "$DIALOG_HWND")"
+}
+
 scenario_conversion_date_road() {
   open_conversion_dialog
   expect_eq "focus at opening (Julian-day field)" 1001 "$(focused_control "$DIALOG_HWND")"
@@ -78,20 +94,40 @@ scenario_conversion_day_out_of_range() {
   open_conversion_dialog
   click_control "$DIALOG_HWND" 1016
   type_text "32"
-  local box
-  box=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000) \
-    || fail "a day of 32 raised no \"Erreur\" box"
-  probe children "$(field hwnd "$box")" | grep -q " text=$(hex ' Erreur dans le jour !!')\$" \
-    || fail "the \"Erreur\" box does not say \" Erreur dans le jour !!\""
-  log "ok: \" Erreur dans le jour !!\" ($(screenshot_window day-error "$box"))"
-  click_control "$(field hwnd "$box")" 1   # OK
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000 >/dev/null \
-    || fail "OK did not close the \"Erreur\" box"
-  wait_control_text 1016 ""
-  expect_eq "focus after the error" 1016 "$(focused_control "$DIALOG_HWND")"
+  expect_day_refused "a day of 32" day-error
   type_text "31"
   wait_control_text 1016 "31"
   expect_eq "focus after an accepted day" 1015 "$(focused_control "$DIALOG_HWND")"
+  expect_running
+}
+
+# Ctrl+V passes what the digits-only fields refuse from the keyboard: a pasted "-1" in the day is
+# refused as a day of 32 is, and no Julian day is computed from it; a pasted "12" goes on as typed.
+scenario_conversion_pasted_day() {
+  open_conversion_dialog
+  click_control "$DIALOG_HWND" 1015
+  type_text "022000"   # February 2000: the focus walks on to the hour
+  wait_control_text 1017 "JJ=2451574.50000"   # day 0 of February, 0h
+  click_control "$DIALOG_HWND" 1016
+  # The dialog puts its decimal day on the clipboard at every recalculation: the text to paste
+  # goes there now, and is checked there, just before Ctrl+V.
+  put_clipboard "-1"
+  expect_text "clipboard before Ctrl+V" "-1" "$(clipboard_hex)"
+  press_keys ctrl+v
+  expect_day_refused "a pasted day of -1" pasted-day-error
+  # Day -1 would give 2451573.5; the emptied day counts as 0.
+  expect_control_text 1017 "JJ=2451574.50000"
+  expect_control_text 1018 "${JOUR_DECIMAL}0.00000000"
+
+  put_clipboard "12"
+  expect_text "clipboard before the second Ctrl+V" "12" "$(clipboard_hex)"
+  press_keys ctrl+v
+  wait_control_text 1016 "12"
+  wait_control_text 1017 "JJ=2451586.50000"
+  expect_eq "focus after a pasted 12" 1015 "$(focused_control "$DIALOG_HWND")"
+  probe windows --pid "$PROGRAM_WINPID" --visible --title "Erreur" >/dev/null \
+    && fail "a pasted 12 raised an \"Erreur\" box"
+  log "ok: no box for a pasted 12"
   expect_running
 }
 

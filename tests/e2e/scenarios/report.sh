@@ -1,6 +1,8 @@
 # Scenario of the report dialog, reached as a user reaches it: a date typed in the conversion
 # dialog, "Compte rendu", the measurement typed, "Ecrire la mesure"; then the log "mesures.txt",
-# "./info.ini" and the clipboard are read. Skips while the report dialog is not built.
+# "./info.ini" and the clipboard are read. The log exists already, written by an old editor that
+# ended it with the end-of-file mark Ctrl-Z: the record replaces the mark. Skips while the report
+# dialog is not built.
 
 REPORT_DIALOG_ID=137
 
@@ -9,6 +11,8 @@ scenario_report_measurement() {
   # The observer's name, with code page 1252 letters (e9, f4), comes from the settings file.
   local observer=$'J\xE9r\xF4me'
   printf '[INFO]\r\nObservateur=%s\r\n' "$observer" >"$WORKDIR/info.ini"
+  local earlier=$'SS Cyg 000101.500 2451545.000 12.3C Martin\r\n'
+  printf '%s\x1a' "$earlier" >"$WORKDIR/mesures.txt"
   open_conversion_dialog
   click_control "$DIALOG_HWND" 1016
   type_text "21022000213600"
@@ -45,7 +49,7 @@ scenario_report_measurement() {
   click_control "$report" 1   # "Ecrire la mesure"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
     || fail "\"Ecrire la mesure\" did not close the report dialog"
-  expect_text "mesures.txt" "$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
+  expect_text "mesures.txt" "$earlier$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
   [[ $(file_hex "$WORKDIR/info.ini") == *"$(hex "Observateur=$observer"$'\r\n')"* ]] \
     || fail "./info.ini holds no Observateur=$observer: \"$(unhex "$(file_hex "$WORKDIR/info.ini")")\""
   log "ok: ./info.ini holds the observer"
@@ -57,6 +61,6 @@ scenario_report_measurement() {
   press_keys Escape
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 5000 >/dev/null \
     || fail "Escape did not close the conversion dialog"
-  expect_text "mesures.txt after closing" "$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
+  expect_text "mesures.txt after closing" "$earlier$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
   expect_running
 }
