@@ -227,7 +227,7 @@ void CConversionDialog::Recalculate() {
         text.AppendFixed(decimalDay, 8);
     }
     m_decimalDayLabel.SetWindowText(label);
-    CopyTextToClipboard(label);
+    CopyTextToClipboard(m_hWnd, label);
 
     char sidereal[kSiderealTimeTextSize];
     LocalSiderealTimeText(julianDay, decimalDay, m_longitude, sidereal, sizeof sidereal);
@@ -327,7 +327,7 @@ void CConversionDialog::OnCopyJulianDayConversion() {
     ReadControl(m_calendarLabel, calendar, sizeof calendar);
     char sentence[kJulianDaySentenceSize];
     FormatJulianDayConversionSentence(input, calendar, sentence, sizeof sentence);
-    CopyTextToClipboard(sentence);
+    CopyTextToClipboard(m_hWnd, sentence);
 }
 
 void CConversionDialog::OnCopyCalendarConversion() {
@@ -347,7 +347,7 @@ void CConversionDialog::OnCopyCalendarConversion() {
     char sentence[kCalendarSentenceSize];
     FormatCalendarConversionSentence(day, month, year, hour, minute, second, julianDayLabel, decimalDayLabel,
                                      sentence, sizeof sentence);
-    CopyTextToClipboard(sentence);
+    CopyTextToClipboard(m_hWnd, sentence);
 }
 
 void CConversionDialog::OnCopyFractionConversion() {
@@ -357,5 +357,5 @@ void CConversionDialog::OnCopyFractionConversion() {
     ReadControl(m_hmsLabel, hms, sizeof hms);
     char sentence[kFractionSentenceSize];
     FormatFractionConversionSentence(digits, hms, sentence, sizeof sentence);
-    CopyTextToClipboard(sentence);
+    CopyTextToClipboard(m_hWnd, sentence);
 }
