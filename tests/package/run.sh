@@ -217,6 +217,7 @@ case_program_resources() {
     for needle in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
                   '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' \
                   '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
+                  '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">fr-FR</activeCodePage>' \
                   "name=\"Vesparo\" version=\"$version.0\""; do
       grep -qF "$needle" "$exe" || fail "$arch program: its manifest lacks $needle"
     done
