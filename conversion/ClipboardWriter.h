@@ -7,7 +7,7 @@
 //
 // Every call to the system goes through g_clipboardApi, which starts as the system's own
 // functions (kSystemClipboardApi) and may be replaced, e.g. to make an allocation or the
-// clipboard refuse.
+// clipboard refuse, or to count the waits of a busy clipboard without waiting.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +15,7 @@
 // The system functions the writer uses, in the order of use.
 struct ClipboardApi {
     BOOL(WINAPI* pfnOpenClipboard)(HWND owner);
+    VOID(WINAPI* pfnSleep)(DWORD ms);  // between two tries of a busy clipboard
     BOOL(WINAPI* pfnEmptyClipboard)();
     HGLOBAL(WINAPI* pfnGlobalAlloc)(UINT flags, SIZE_T bytes);
     LPVOID(WINAPI* pfnGlobalLock)(HGLOBAL block);
@@ -27,21 +28,37 @@ struct ClipboardApi {
 extern const ClipboardApi kSystemClipboardApi;
 extern ClipboardApi g_clipboardApi;
 
-// Flags of the block handed to the clipboard: movable, as the clipboard requires of the memory
+// Flags of the blocks handed to the clipboard: movable, as the clipboard requires of the memory
 // it takes, and shareable between programs.
 constexpr UINT CLIPBOARD_BLOCK_FLAGS = GMEM_MOVEABLE | GMEM_DDESHARE;
 
-// CopyTextToClipboard: replaces the clipboard's contents with text as CF_TEXT, the only format
-// offered.
-//   Given: text, NUL-terminated, code page 1252 (null is taken as the empty text).
+// A busy clipboard is tried this many times in all, with this wait before each new try. Clipboard
+// history (Win+V) and clipboard managers open the clipboard for a moment right after every change,
+// so the next keystroke may find it held; a few short waits let it go without the user feeling
+// them (15 ms asked for in all; Windows may round each wait up to its timer tick).
+constexpr int CLIPBOARD_OPEN_TRIES = 4;
+constexpr DWORD CLIPBOARD_RETRY_WAIT_MS = 5;
+
+// The code page the program's texts are written in, whatever the system's ANSI code page is.
+constexpr UINT PROGRAM_TEXT_CODE_PAGE = 1252;
+
+// CopyTextToClipboard: replaces the clipboard's contents with text, as CF_TEXT and as the same
+// text in Unicode (CF_UNICODETEXT).
+//   Given: owner, a window of the program (the dialog whose text is copied); text,
+//   NUL-terminated, code page 1252 (null is taken as the empty text).
 //   Does:
-//   1. Opens the clipboard with no owner window. When another program holds it, returns at
-//      once: the clipboard keeps its former contents.
-//   2. Empties it, copies the text with its terminating zero into a new block of its length
-//      plus one byte and hands the block to the clipboard as CF_TEXT. The empty text leaves one
-//      zero byte, not an empty clipboard.
-//   3. Closes the clipboard, whatever happened after it was opened.
-//   Nothing is reported: when the block cannot be made or the clipboard refuses it, the
-//   clipboard is left empty and the block, still the program's, is freed. A block the
-//   clipboard took belongs to it and is never freed here.
-void CopyTextToClipboard(const char* text);
+//   1. Opens the clipboard on behalf of owner, which becomes the clipboard's owner once it is
+//      emptied. Windows refuses SetClipboardData after an opening with no window, so a null
+//      owner copies nothing. When another program holds the clipboard, tries again
+//      CLIPBOARD_OPEN_TRIES times in all, CLIPBOARD_RETRY_WAIT_MS apart; still held, returns:
+//      the clipboard keeps its former contents.
+//   2. Empties it and puts the text with its terminating zero as CF_TEXT (the empty text
+//      leaves one zero byte, not an empty clipboard), then the same text converted from code
+//      page 1252 to UTF-16 as CF_UNICODETEXT. Without the latter, Windows would derive the
+//      Unicode text that other programs paste from the input language's code page, turning
+//      "\xE9" into another letter under a Cyrillic or Greek one.
+//   3. Closes the clipboard once, whatever happened after it was opened.
+//   Nothing is reported: when a block cannot be made or the clipboard refuses it, that format is
+//   missing and the block, still the program's, is freed. A block the clipboard took belongs to
+//   it and is never freed here.
+void CopyTextToClipboard(HWND owner, const char* text);

@@ -198,7 +198,7 @@ void CConversionDialog::Recalculate() {
         text.AppendFixed(decimalDay, 8);
     }
     m_decimalDayLabel.SetWindowText(m_szDecimalDayText);
-    CopyTextToClipboard(m_szDecimalDayText);
+    CopyTextToClipboard(m_hWnd, m_szDecimalDayText);
 
     char sidereal[kSiderealTimeTextSize];
     LocalSiderealTimeText(julianDay, decimalDay, m_longitude, sidereal, sizeof sidereal);
@@ -317,7 +317,7 @@ void CConversionDialog::OnCopyJulianDayConversion() {
     ReadControl(m_calendarLabel, calendar, sizeof calendar);
     char sentence[kJulianDaySentenceSize];
     FormatJulianDayConversionSentence(input, calendar, sentence, sizeof sentence);
-    CopyTextToClipboard(sentence);
+    CopyTextToClipboard(m_hWnd, sentence);
 }
 
 void CConversionDialog::OnCopyCalendarConversion() {
@@ -337,7 +337,7 @@ void CConversionDialog::OnCopyCalendarConversion() {
     char sentence[kCalendarSentenceSize];
     FormatCalendarConversionSentence(day, month, year, hour, minute, second, julianDayLabel, decimalDayLabel,
                                      sentence, sizeof sentence);
-    CopyTextToClipboard(sentence);
+    CopyTextToClipboard(m_hWnd, sentence);
 }
 
 void CConversionDialog::OnCopyFractionConversion() {
@@ -347,5 +347,5 @@ void CConversionDialog::OnCopyFractionConversion() {
     ReadControl(m_hmsLabel, hms, sizeof hms);
     char sentence[kFractionSentenceSize];
     FormatFractionConversionSentence(digits, hms, sentence, sizeof sentence);
-    CopyTextToClipboard(sentence);
+    CopyTextToClipboard(m_hWnd, sentence);
 }

@@ -65,7 +65,7 @@ void CReportDialog::UpdateReportLine() {
     ++m_nLineUpdates;
     FormatReportLine(m_szObject, m_szDateStamp, m_szMagnitude, m_szFilterCode, m_szObserver, m_szLine,
                      sizeof m_szLine);
-    CopyTextToClipboard(m_szLine);
+    CopyTextToClipboard(m_hWnd, m_szLine);
     m_previewLabel.SetWindowText(m_szLine);
 }
 

@@ -69,18 +69,34 @@ struct BareDialog {
     HWND julianDayLabel, decimalDayLabel, siderealLabel;
 };
 
-void CopyToClipboard(const char* text) {
-    if (!::OpenClipboard(nullptr)) return;
-    ::EmptyClipboard();
-    const SIZE_T bytes = std::strlen(text) + 1;
+// The program's clipboard rules without its seam: opened for the dialog, a busy clipboard tried
+// the same number of times as the program tries it, the text as CF_TEXT and as Unicode.
+constexpr int kClipboardOpenTries = 4;
+constexpr DWORD kClipboardRetryWaitMs = 5;
+
+void PutClipboardBlock(UINT format, const void* data, SIZE_T bytes) {
     if (HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes)) {
-        if (void* data = ::GlobalLock(block)) {
-            std::memcpy(data, text, bytes);
+        if (void* locked = ::GlobalLock(block)) {
+            std::memcpy(locked, data, bytes);
             ::GlobalUnlock(block);
-            if (::SetClipboardData(CF_TEXT, block)) block = nullptr;
+            if (::SetClipboardData(format, block)) block = nullptr;
         }
         if (block) ::GlobalFree(block);
     }
+}
+
+void CopyToClipboard(HWND owner, const char* text) {
+    for (int tried = 1; !::OpenClipboard(owner); ++tried) {
+        if (tried == kClipboardOpenTries) return;
+        ::Sleep(kClipboardRetryWaitMs);
+    }
+    ::EmptyClipboard();
+    const int length = static_cast<int>(std::strlen(text));
+    PutClipboardBlock(CF_TEXT, text, length + 1);
+    WCHAR wide[sizeof BareDateResult::decimalDayLabel];
+    const int capacity = static_cast<int>(sizeof wide / sizeof wide[0]);
+    if (length < capacity && ::MultiByteToWideChar(1252, 0, text, -1, wide, capacity) == length + 1)
+        PutClipboardBlock(CF_UNICODETEXT, wide, (length + 1) * sizeof(WCHAR));
     ::CloseClipboard();
 }
 
@@ -129,7 +145,7 @@ void OnDateFieldChange(HWND dialog, const BareDialog* state, int index) {
         if (std::strcmp(result.fields, key) != 0) continue;
         ::SetWindowTextA(state->julianDayLabel, result.julianDayLabel);
         ::SetWindowTextA(state->decimalDayLabel, result.decimalDayLabel);
-        CopyToClipboard(result.decimalDayLabel);
+        CopyToClipboard(dialog, result.decimalDayLabel);
         ::SetWindowTextA(state->siderealLabel, result.siderealLabel);
         return;
     }

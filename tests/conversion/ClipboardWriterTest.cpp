@@ -1,5 +1,5 @@
 // The clipboard writer: on Wine's real clipboard, then through the seam for the failures that
-// cannot be caused for real.
+// cannot be caused for real (or not without waiting on them).
 #include "conversion/ClipboardWriter.h"
 
 #include <gtest/gtest.h>
@@ -11,23 +11,35 @@
 
 namespace {
 
-// Restores the system's clipboard functions after each test.
+// Restores the system's clipboard functions after each test, and gives the copies a window of
+// the test's own to open the clipboard for, as a dialog does.
 class ClipboardWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_clipboardApi = kSystemClipboardApi; }
-    void TearDown() override { g_clipboardApi = kSystemClipboardApi; }
+    void SetUp() override {
+        g_clipboardApi = kSystemClipboardApi;
+        m_owner =
+            ::CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_owner, nullptr);
+    }
+    void TearDown() override {
+        g_clipboardApi = kSystemClipboardApi;
+        ::DestroyWindow(m_owner);
+    }
+    HWND m_owner = nullptr;
 };
 
-// The CF_TEXT bytes on the clipboard, terminating zero included; empty when there is none.
-std::string ClipboardTextBytes() {
+// The bytes of one format on the clipboard, terminating zero included; empty when it is missing.
+std::string ClipboardBytes(UINT format) {
     std::string bytes;
     if (!::OpenClipboard(nullptr)) {
         ADD_FAILURE() << "the test cannot open the clipboard";
         return bytes;
     }
-    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
-        if (const char* text = static_cast<const char*>(::GlobalLock(data))) {
-            bytes.assign(text, std::strlen(text) + 1);
+    if (HANDLE data = ::GetClipboardData(format)) {
+        if (const char* p = static_cast<const char*>(::GlobalLock(data))) {
+            if (format == CF_UNICODETEXT)
+                bytes.assign(p, (std::wcslen(reinterpret_cast<const wchar_t*>(p)) + 1) * sizeof(wchar_t));
+            else bytes.assign(p, std::strlen(p) + 1);
             ::GlobalUnlock(data);
         }
     }
@@ -44,33 +56,45 @@ std::vector<UINT> ClipboardFormats() {
 }
 
 std::string WithZero(const char* text) { return std::string(text, std::strlen(text) + 1); }
+std::string WithZero(const wchar_t* text) {
+    return std::string(reinterpret_cast<const char*>(text), (std::wcslen(text) + 1) * sizeof(wchar_t));
+}
 
-TEST_F(ClipboardWriterTest, StoresTheTextAsItsSingleBytes) {
-    const char* const texts[] = {
-        "Jour d\xE9"
-        "cimal=21.90000000",
-        "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9"
-        "cimal=21.90000000",
-        "\xE0\xE9",
+const char kDecimalDay[] =
+    "Jour d\xE9"
+    "cimal=21.90000000";
+
+TEST_F(ClipboardWriterTest, StoresTheSingleBytesAndTheirUnicodeOnBehalfOfTheOwner) {
+    struct Case {
+        const char* text;
+        const wchar_t* unicode;  // as code page 1252 reads the bytes
+    } const cases[] = {
+        {kDecimalDay, L"Jour d\u00E9cimal=21.90000000"},
+        {"Conversion du 21 02 2000 \xE0 21h36mn00s", L"Conversion du 21 02 2000 \u00E0 21h36mn00s"},
+        // 80 and 9C are letters of 1252 alone: a conversion from Latin-1 or the system's own
+        // code page would give other characters.
+        {"\x80 \x9C\xE9", L"\u20AC \u0153\u00E9"},
     };
-    for (const char* text : texts) {
-        CopyTextToClipboard(text);
-        EXPECT_EQ(ClipboardTextBytes(), WithZero(text));
+    for (const Case& c : cases) {
+        CopyTextToClipboard(m_owner, c.text);
+        EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero(c.text));
+        EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), WithZero(c.unicode)) << c.text;
+        EXPECT_EQ(::GetClipboardOwner(), m_owner);
     }
 }
 
-TEST_F(ClipboardWriterTest, LeavesOneZeroByteForTheEmptyText) {
-    CopyTextToClipboard("avant");
-    CopyTextToClipboard("");
-    EXPECT_EQ(ClipboardTextBytes(), std::string(1, '\0'));
-    CopyTextToClipboard("avant");
-    CopyTextToClipboard(nullptr);
-    EXPECT_EQ(ClipboardTextBytes(), std::string(1, '\0'));
+TEST_F(ClipboardWriterTest, LeavesOneZeroForTheEmptyText) {
+    for (const char* empty : {"", static_cast<const char*>(nullptr)}) {
+        CopyTextToClipboard(m_owner, "avant");
+        CopyTextToClipboard(m_owner, empty);
+        EXPECT_EQ(ClipboardBytes(CF_TEXT), std::string(1, '\0'));
+        EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), std::string(sizeof(wchar_t), '\0'));
+    }
 }
 
-TEST_F(ClipboardWriterTest, KeepsOnlyTheLastTextAndOffersOnlyText) {
+TEST_F(ClipboardWriterTest, KeepsOnlyTheLastTextInItsTwoForms) {
     // Another format first, which the writer's emptying must remove.
-    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ASSERT_TRUE(::OpenClipboard(m_owner));
     ::EmptyClipboard();
     HGLOBAL other = ::GlobalAlloc(GMEM_MOVEABLE, 4);
     ASSERT_NE(other, nullptr);
@@ -78,17 +102,28 @@ TEST_F(ClipboardWriterTest, KeepsOnlyTheLastTextAndOffersOnlyText) {
     if (::SetClipboardData(privateFormat, other) == nullptr) ::GlobalFree(other);
     ::CloseClipboard();
 
-    CopyTextToClipboard("premier");
-    CopyTextToClipboard("second");
-    EXPECT_EQ(ClipboardTextBytes(), WithZero("second"));
+    CopyTextToClipboard(m_owner, "premier");
+    CopyTextToClipboard(m_owner, "second");
+    EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("second"));
+    EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), WithZero(L"second"));
 
-    // CF_TEXT is there; anything else is one of the text forms the system derives from it.
+    // Both forms are there; anything else is one the system derives from them.
     const std::vector<UINT> formats = ClipboardFormats();
-    EXPECT_NE(std::find(formats.begin(), formats.end(), UINT(CF_TEXT)), formats.end());
+    for (UINT wanted : {UINT(CF_TEXT), UINT(CF_UNICODETEXT)})
+        EXPECT_NE(std::find(formats.begin(), formats.end(), wanted), formats.end()) << "format " << wanted;
     for (UINT f : formats) {
         EXPECT_TRUE(f == CF_TEXT || f == CF_OEMTEXT || f == CF_UNICODETEXT || f == CF_LOCALE)
             << "format " << f << " on the clipboard";
     }
+}
+
+// With no window the system would empty the clipboard for nobody and refuse the text: nothing is
+// touched at all, and the clipboard keeps what it held.
+TEST_F(ClipboardWriterTest, CopiesNothingWithoutAnOwner) {
+    CopyTextToClipboard(m_owner, "avant");
+    CopyTextToClipboard(nullptr, "sans fen\xEAtre");
+    EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("avant"));
+    EXPECT_EQ(::GetClipboardOwner(), m_owner);
 }
 
 // Holds the clipboard from a window of its own thread until told to let go.
@@ -110,8 +145,8 @@ struct ClipboardHolder {
     }
 };
 
-TEST_F(ClipboardWriterTest, SkipsAClipboardHeldByAnotherWindow) {
-    CopyTextToClipboard("avant");
+TEST_F(ClipboardWriterTest, SkipsAClipboardHeldByAnotherWindowThroughEveryTry) {
+    CopyTextToClipboard(m_owner, "avant");
     ClipboardHolder holder;
     HANDLE thread = ::CreateThread(nullptr, 0, ClipboardHolder::Run, &holder, 0, nullptr);
     ASSERT_NE(thread, nullptr);
@@ -119,32 +154,38 @@ TEST_F(ClipboardWriterTest, SkipsAClipboardHeldByAnotherWindow) {
     ASSERT_TRUE(holder.bOpened);
     ASSERT_FALSE(::OpenClipboard(nullptr)) << "the clipboard should be held by the other thread";
 
-    CopyTextToClipboard("apr\xE8s");  // returns at once: nothing to wait for
+    CopyTextToClipboard(m_owner, "apr\xE8s");  // gives up after its tries
 
     ::SetEvent(holder.hRelease);
     ASSERT_EQ(::WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
     ::CloseHandle(thread);
     ::CloseHandle(holder.hHeld);
     ::CloseHandle(holder.hRelease);
-    EXPECT_EQ(ClipboardTextBytes(), WithZero("avant"));
+    EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("avant"));
     // Released, the clipboard takes the next text.
-    CopyTextToClipboard("apr\xE8s");
-    EXPECT_EQ(ClipboardTextBytes(), WithZero("apr\xE8s"));
+    CopyTextToClipboard(m_owner, "apr\xE8s");
+    EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("apr\xE8s"));
 }
 
-// A clipboard of make-believe: records each call, and refuses what the test says.
+// A clipboard of make-believe: records each call, and refuses what the test says. Its two blocks
+// stand for the two formats' memory, in the order they are asked for.
 struct FakeClipboard {
-    bool openFails = false, allocFails = false, lockFails = false, setFails = false;
+    int busyTries = 0;  // the first openings that fail, as when another program holds it
+    int allocFailsAt = -1, lockFailsAt = -1, setFailsAt = -1;  // which block (0, 1) is refused
     std::string calls;
-    HWND openedFor = reinterpret_cast<HWND>(1);
-    UINT allocFlags = 0;
-    SIZE_T allocBytes = 0;
-    UINT setFormat = 0;
-    HGLOBAL freed = nullptr;
-    char block[64] = {};
+    std::vector<HWND> openedFor;
+    std::vector<DWORD> waits;
+    std::vector<UINT> formatsSet;
+    std::vector<HGLOBAL> freed;
+    int allocs = 0;
+    SIZE_T allocBytes[2] = {};
+    UINT allocFlags[2] = {};
+    char block[2][128] = {};
 };
 FakeClipboard* g_fake = nullptr;
-const HGLOBAL kFakeBlock = reinterpret_cast<HGLOBAL>(0x4000);
+const HGLOBAL kFakeBlocks[2] = {reinterpret_cast<HGLOBAL>(0x4000), reinterpret_cast<HGLOBAL>(0x5000)};
+
+int BlockIndex(HANDLE block) { return block == kFakeBlocks[0] ? 0 : block == kFakeBlocks[1] ? 1 : -1; }
 
 void Record(const char* call) {
     if (!g_fake->calls.empty()) g_fake->calls += ' ';
@@ -154,22 +195,26 @@ void Record(const char* call) {
 const ClipboardApi kFakeClipboardApi = {
     [](HWND owner) WINAPI -> BOOL {
         Record("open");
-        g_fake->openedFor = owner;
-        return !g_fake->openFails;
+        g_fake->openedFor.push_back(owner);
+        return static_cast<int>(g_fake->openedFor.size()) > g_fake->busyTries;
     },
+    [](DWORD ms) WINAPI { g_fake->waits.push_back(ms); },
     []() WINAPI -> BOOL {
         Record("empty");
         return TRUE;
     },
     [](UINT flags, SIZE_T bytes) WINAPI -> HGLOBAL {
         Record("alloc");
-        g_fake->allocFlags = flags;
-        g_fake->allocBytes = bytes;
-        return g_fake->allocFails || bytes > sizeof g_fake->block ? nullptr : kFakeBlock;
+        const int i = g_fake->allocs++;
+        if (i > 1) return nullptr;
+        g_fake->allocFlags[i] = flags;
+        g_fake->allocBytes[i] = bytes;
+        return g_fake->allocFailsAt == i || bytes > sizeof g_fake->block[i] ? nullptr : kFakeBlocks[i];
     },
     [](HGLOBAL block) WINAPI -> LPVOID {
         Record("lock");
-        return block == kFakeBlock && !g_fake->lockFails ? g_fake->block : nullptr;
+        const int i = BlockIndex(block);
+        return i >= 0 && g_fake->lockFailsAt != i ? g_fake->block[i] : nullptr;
     },
     [](HGLOBAL) WINAPI -> BOOL {
         Record("unlock");
@@ -177,8 +222,8 @@ const ClipboardApi kFakeClipboardApi = {
     },
     [](UINT format, HANDLE block) WINAPI -> HANDLE {
         Record("set");
-        g_fake->setFormat = format;
-        return g_fake->setFails ? nullptr : block;
+        g_fake->formatsSet.push_back(format);
+        return g_fake->setFailsAt == BlockIndex(block) ? nullptr : block;
     },
     []() WINAPI -> BOOL {
         Record("close");
@@ -186,53 +231,101 @@ const ClipboardApi kFakeClipboardApi = {
     },
     [](HGLOBAL block) WINAPI -> HGLOBAL {
         Record("free");
-        g_fake->freed = block;
+        g_fake->freed.push_back(block);
         return nullptr;
     },
 };
 
-TEST_F(ClipboardWriterTest, FreesOnlyABlockStillItsOwnAndAlwaysClosesWhatItOpened) {
+// Runs one copy of the decimal day against the fake.
+void CopyOnFake(FakeClipboard& fake, HWND owner) {
+    g_fake = &fake;
+    g_clipboardApi = kFakeClipboardApi;
+    CopyTextToClipboard(owner, kDecimalDay);
+    g_clipboardApi = kSystemClipboardApi;
+    g_fake = nullptr;
+}
+
+TEST_F(ClipboardWriterTest, TriesABusyClipboardAFewTimesWithinTwentyMilliseconds) {
     struct Case {
-        const char* name;
-        bool openFails, allocFails, lockFails, setFails;
-        const char* calls;
-        bool blockFreed;
+        int busyTries;
+        bool copied;
     } const cases[] = {
-        {"taken", false, false, false, false, "open empty alloc lock unlock set close", false},
-        {"busy", true, false, false, false, "open", false},
-        {"no memory", false, true, false, false, "open empty alloc close", false},
-        {"lock refused", false, false, true, false, "open empty alloc lock free close", true},
-        {"data refused", false, false, false, true, "open empty alloc lock unlock set free close", true},
+        {0, true}, {1, true}, {CLIPBOARD_OPEN_TRIES - 1, true}, {CLIPBOARD_OPEN_TRIES, false}, {1000, false},
     };
     for (const Case& c : cases) {
         FakeClipboard fake;
-        fake.openFails = c.openFails;
-        fake.allocFails = c.allocFails;
-        fake.lockFails = c.lockFails;
-        fake.setFails = c.setFails;
-        g_fake = &fake;
-        g_clipboardApi = kFakeClipboardApi;
-        CopyTextToClipboard(
-            "Jour d\xE9"
-            "cimal=1.50000000");
-        g_clipboardApi = kSystemClipboardApi;
-        g_fake = nullptr;
+        fake.busyTries = c.busyTries;
+        CopyOnFake(fake, m_owner);
 
-        EXPECT_EQ(fake.calls, c.calls) << c.name;
-        EXPECT_EQ(fake.openedFor, nullptr) << c.name;  // no owner window
-        EXPECT_EQ(fake.freed, c.blockFreed ? kFakeBlock : nullptr) << c.name;
-        if (c.openFails) continue;
-        EXPECT_EQ(fake.allocBytes, SIZE_T(std::strlen("Jour d\xE9"
-                                                      "cimal=1.50000000") +
-                                          1))
-            << c.name;
-        EXPECT_EQ(fake.allocFlags & GMEM_DDESHARE, UINT(GMEM_DDESHARE)) << c.name;
-        if (!c.allocFails && !c.lockFails) {
-            EXPECT_EQ(fake.setFormat, UINT(CF_TEXT)) << c.name;
-            EXPECT_EQ(std::string(fake.block, fake.allocBytes), WithZero("Jour d\xE9"
-                                                                         "cimal=1.50000000"))
-                << c.name;
+        const int tries = std::min(c.busyTries + 1, CLIPBOARD_OPEN_TRIES);
+        EXPECT_EQ(static_cast<int>(fake.openedFor.size()), tries) << "busy " << c.busyTries;
+        EXPECT_EQ(fake.openedFor, std::vector<HWND>(tries, m_owner)) << "busy " << c.busyTries;
+        EXPECT_EQ(static_cast<int>(fake.waits.size()), tries - 1) << "busy " << c.busyTries;
+        DWORD waited = 0;
+        for (DWORD ms : fake.waits) waited += ms;
+        EXPECT_LE(waited, 20u) << "busy " << c.busyTries;
+        if (c.copied) {
+            EXPECT_EQ(fake.formatsSet, (std::vector<UINT>{CF_TEXT, CF_UNICODETEXT}))
+                << "busy " << c.busyTries;
+            EXPECT_EQ(std::string(fake.block[0]), kDecimalDay);
+        } else {  // given up: nothing allocated, so nothing to leak, and nothing to close
+            EXPECT_EQ(fake.allocs, 0) << "busy " << c.busyTries;
+            EXPECT_EQ(fake.calls.find("close"), std::string::npos) << "busy " << c.busyTries;
         }
+    }
+}
+
+TEST_F(ClipboardWriterTest, HandsOverBothFormatsBytes) {
+    FakeClipboard fake;
+    CopyOnFake(fake, m_owner);
+    const SIZE_T length = std::strlen(kDecimalDay);
+    ASSERT_EQ(fake.allocs, 2);
+    EXPECT_EQ(fake.allocBytes[0], length + 1);
+    EXPECT_EQ(fake.allocBytes[1], (length + 1) * sizeof(WCHAR));
+    for (UINT flags : fake.allocFlags) EXPECT_EQ(flags, CLIPBOARD_BLOCK_FLAGS);
+    EXPECT_EQ(std::string(fake.block[0], fake.allocBytes[0]), WithZero(kDecimalDay));
+    EXPECT_EQ(std::string(fake.block[1], fake.allocBytes[1]), WithZero(L"Jour d\u00E9cimal=21.90000000"));
+    EXPECT_EQ(fake.freed, std::vector<HGLOBAL>{});
+}
+
+TEST_F(ClipboardWriterTest, FreesOnlyABlockStillItsOwnAndClosesOnce) {
+    const char* const put = "alloc lock unlock set";
+    struct Case {
+        const char* name;
+        int allocFailsAt, lockFailsAt, setFailsAt;
+        std::string calls;
+        std::vector<HGLOBAL> freed;
+    } const cases[] = {
+        {"taken", -1, -1, -1, std::string("open empty ") + put + " " + put + " close", {}},
+        {"no memory for the text", 0, -1, -1, std::string("open empty alloc ") + put + " close", {}},
+        {"no memory for the Unicode text", 1, -1, -1, std::string("open empty ") + put + " alloc close", {}},
+        {"text's lock refused",
+         -1,
+         0,
+         -1,
+         std::string("open empty alloc lock free ") + put + " close",
+         {kFakeBlocks[0]}},
+        {"Unicode text refused",
+         -1,
+         -1,
+         1,
+         std::string("open empty ") + put + " " + put + " free close",
+         {kFakeBlocks[1]}},
+        {"text refused",
+         -1,
+         -1,
+         0,
+         std::string("open empty ") + put + " free " + put + " close",
+         {kFakeBlocks[0]}},
+    };
+    for (const Case& c : cases) {
+        FakeClipboard fake;
+        fake.allocFailsAt = c.allocFailsAt;
+        fake.lockFailsAt = c.lockFailsAt;
+        fake.setFailsAt = c.setFailsAt;
+        CopyOnFake(fake, m_owner);
+        EXPECT_EQ(fake.calls, c.calls) << c.name;
+        EXPECT_EQ(fake.freed, c.freed) << c.name;
     }
 }
 

@@ -127,6 +127,7 @@ TEST_F(ConversionDialogTest, SixteenKeystrokesFlowFromFieldToFieldAndGiveJ2000) 
         EXPECT_EQ(ControlText(dlg, IDC_JJ_LABEL), "JJ=2451545.00000");
         EXPECT_EQ(ControlText(dlg, IDC_DECIMAL_DAY_LABEL), kDecimalDay + "1.50000000");
         EXPECT_EQ(ClipboardText(), kDecimalDay + "1.50000000");
+        EXPECT_EQ(::GetClipboardOwner(), dlg) << "copied on behalf of the dialog";
         EXPECT_EQ(ControlText(dlg, IDC_SIDEREAL_LABEL).find("TSL="), std::string::npos)
             << "the hidden sidereal time is computed too";
     });
@@ -292,6 +293,7 @@ TEST_F(ConversionDialogTest, ButtonsPutTheirSentencesOnTheClipboard) {
         ::SendDlgItemMessageA(dlg, IDC_COPY_JULIAN_DAY_BUTTON, BM_CLICK, 0, 0);
         EXPECT_EQ(ClipboardText(),
                   "Conversion du jour julien 2451545 : 1/1/2000 \xE0 12h0mn0.000s TU ou le 1.50000/1/2000");
+        EXPECT_EQ(::GetClipboardOwner(), dlg) << "copied on behalf of the dialog";
         EXPECT_EQ(ControlText(dlg, IDC_CALENDAR_LABEL).find('\n'), 26u) << "the label keeps its line break";
 
         const std::pair<int, const char*> fields[] = {{IDC_DAY_EDIT, "21"},    {IDC_MONTH_EDIT, "02"},

@@ -24,9 +24,15 @@
 //                                            a dialog); lets the scenarios follow what is built
 //   e2e_probe tooltips [--pid PID]           the texts of every tooltip tool (e.g. tray tips)
 //   e2e_probe clipboard                      clipboard=<hex of CF_TEXT>, clipboard=none or =busy
+//   e2e_probe clipboard-owner                owner=HWND pid= of the clipboard's owner, or owner=none
 //   e2e_probe hold-clipboard MS              keeps the clipboard open for MS ms ("held" first)
 //   e2e_probe put-clipboard HEX              puts the bytes HEX on the clipboard as CF_TEXT, as
 //                                            another program's copy does ("-": the empty text)
+//   e2e_probe acp                            acp=, the ANSI code page of programs started here
+//   e2e_probe modules PID                    path= (hex) of every module loaded in process PID
+//   e2e_probe load-in PID NAME               makes process PID call LoadLibraryA(NAME), as a
+//                                            system component (an input method, a shell
+//                                            extension) does in the program it serves
 //   e2e_probe taskbar-created                broadcasts the shell's "TaskbarCreated" to every
 //                                            top-level window, as a shell that restarted does
 //   e2e_probe counts PID                     what the system reports of process PID (working set,
@@ -423,6 +429,57 @@ int PrintClipboard() {
     return result;
 }
 
+// Whose the clipboard's contents are: the window that opened it before emptying it.
+int PrintClipboardOwner() {
+    HWND owner = GetClipboardOwner();
+    if (!owner) {
+        std::printf("owner=none\n");
+        return 1;
+    }
+    std::printf("owner=%s pid=%lu\n", HandleText(owner).c_str(), ProcessOf(owner));
+    return 0;
+}
+
+// The files of the modules (the program and its DLLs) that process PID has loaded.
+int PrintModules(DWORD pid) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snapshot == INVALID_HANDLE_VALUE) return 1;
+    MODULEENTRY32 module{};
+    module.dwSize = sizeof module;
+    int count = 0;
+    for (BOOL more = Module32First(snapshot, &module); more; more = Module32Next(snapshot, &module)) {
+        std::printf("path=%s\n", Hex(module.szExePath, std::strlen(module.szExePath)).c_str());
+        ++count;
+    }
+    CloseHandle(snapshot);
+    return count > 0 ? 0 : 1;
+}
+
+// LoadLibraryA(name) run by a thread of process PID. kernel32 lies at the same address in every
+// process of a session, so this process's LoadLibraryA is the target's too.
+int LoadInProcess(DWORD pid, const char* name) {
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
+    if (!process) return 1;
+    const SIZE_T bytes = std::strlen(name) + 1;
+    void* remoteName = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    int result = 1;
+    if (remoteName && WriteProcessMemory(process, remoteName, name, bytes, nullptr)) {
+        auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
+        HANDLE thread = CreateRemoteThread(process, nullptr, 0, load, remoteName, 0, nullptr);
+        if (thread) {
+            DWORD loaded = 0;  // the low half of the module handle: not zero when loaded
+            if (WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &loaded))
+                result = loaded != 0 ? 0 : 1;
+            std::printf("loaded=%d\n", result == 0 ? 1 : 0);
+            CloseHandle(thread);
+        }
+    }
+    if (remoteName) VirtualFreeEx(process, remoteName, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return result;
+}
+
 int HoldClipboard(DWORD ms) {
     // Opened on behalf of a window: an opening with no window would not keep out another
     // program that also opens it with none (Wine lets those share it).
@@ -545,11 +602,10 @@ int PrintCounts(DWORD pid) {
 }
 
 int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: e2e_probe processes|windows|wait|wait-gone|children|text|focus|menu|"
-        "menu-resource|show-menu|has-resource|tooltips|clipboard|hold-clipboard|put-clipboard|close|acp|"
-        "taskbar-created|counts ...\n");
+    std::fprintf(stderr,
+                 "usage: e2e_probe processes|windows|wait|wait-gone|children|text|focus|menu|"
+                 "menu-resource|show-menu|has-resource|tooltips|clipboard|clipboard-owner|hold-clipboard|"
+                 "put-clipboard|close|acp|modules|load-in|taskbar-created|counts ...\n");
     return 2;
 }
 
@@ -583,6 +639,10 @@ int main(int argc, char** argv) {
         result = ShowReferenceMenu(std::strtoul(argv[2], nullptr, 0), std::atoi(argv[3]), std::atoi(argv[4]),
                                    argc - 5, argv + 5);
     else if (command == "clipboard") result = PrintClipboard();
+    else if (command == "clipboard-owner") result = PrintClipboardOwner();
+    else if (command == "modules" && argc == 3) result = PrintModules(std::strtoul(argv[2], nullptr, 0));
+    else if (command == "load-in" && argc == 4)
+        result = LoadInProcess(std::strtoul(argv[2], nullptr, 0), argv[3]);
     else if (command == "close" && argc == 3) {
         // What the close box of the window's caption does.
         result = ::PostMessageA(ParseHandle(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;

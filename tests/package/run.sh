@@ -177,7 +177,8 @@ case_zips() {
   log "ok: the MSI installs the very program of the 64-bit zip"
 }
 
-# Both programs: GUI subsystem, the right machine, and imports from Windows' own DLLs only.
+# Both programs: GUI subsystem, the right machine, imports from Windows' own DLLs only, and
+# neither OLE nor SetDefaultDllDirectories among them.
 case_executables() {
   local arch exe dump dll format
   # Windows' own DLLs a program like this one may use; anything else would have to ship beside it.
@@ -199,7 +200,12 @@ case_executables() {
     for dll in "${dlls[@]}"; do
       [[ $system_dlls == *" $dll "* ]] || fail "$arch program imports $dll, which is not one of Windows' own DLLs"
     done
-    log "ok: $arch: $format, Windows GUI, imports ${dlls[*]}"
+    # Looked up at run time, never imported: SetDefaultDllDirectories is missing from Windows XP
+    # and from Vista and 7 without their update (the program would not start there at all), and
+    # OLE is loaded at the first link opened, by its full path, to keep it out of the resident size.
+    [[ " ${dlls[*]} " == *" ole32.dll "* ]] && fail "$arch program imports ole32.dll"
+    grep -qw SetDefaultDllDirectories <<<"$dump" && fail "$arch program imports SetDefaultDllDirectories"
+    log "ok: $arch: $format, Windows GUI, imports ${dlls[*]}, neither ole32.dll nor SetDefaultDllDirectories"
   done
 }
 
@@ -211,6 +217,7 @@ case_program_resources() {
     for needle in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
                   '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' \
                   '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' \
+                  '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">fr-FR</activeCodePage>' \
                   "name=\"Vesparo\" version=\"$version.0\""; do
       grep -qF "$needle" "$exe" || fail "$arch program: its manifest lacks $needle"
     done

@@ -56,6 +56,7 @@ TEST_F(ReportDialogTest, TheFirstLineIsThereAtOnceAndEveryKeystrokeRecomposesIt)
         const std::string first = std::string(" ") + kStamp + " C Dupr\xE9";
         EXPECT_EQ(ControlText(dlg, IDC_REPORT_PREVIEW), first);
         EXPECT_EQ(ClipboardText(), first);
+        EXPECT_EQ(::GetClipboardOwner(), dlg) << "copied on behalf of the dialog";
         EXPECT_EQ(ControlText(dlg, IDC_OBSERVER_EDIT), "Dupr\xE9");
         char entry[32] = "";
         ::SendDlgItemMessageA(dlg, IDC_FILTER_LIST, CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(entry));

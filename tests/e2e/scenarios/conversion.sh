@@ -64,6 +64,8 @@ scenario_conversion_date_road() {
   done
   expect_eq "focus after the seconds" 1012 "$(focused_control "$DIALOG_HWND")"
   expect_text "clipboard after the last keystroke" "${JOUR_DECIMAL}21.90000000" "$(clipboard_hex)"
+  # Copied on behalf of the dialog: Windows refuses the text of a clipboard emptied for no window.
+  expect_eq "clipboard's owner" "$DIALOG_HWND" "$(field owner "$(probe clipboard-owner)")"
 
   click_control "$DIALOG_HWND" 1001
   type_text "2451545"
@@ -154,5 +156,26 @@ scenario_conversion_busy_clipboard() {
   type_text "30"
   wait_control_text 1018 "${JOUR_DECIMAL}1.52083333"
   expect_text "clipboard once free again" "${JOUR_DECIMAL}1.52083333" "$(clipboard_hex)"
+  expect_running
+}
+
+# Under another ANSI code page (Cyrillic, 1251), other programs paste the decimal day with its
+# accent: they read the Unicode text the program puts beside its code page 1252 bytes. Here xclip
+# pastes it, in UTF-8, from Wine's side of the X clipboard.
+scenario_conversion_clipboard_under_cyrillic_code_page() {
+  { export LC_ALL=ru_RU.UTF-8; } 2>/dev/null  # no glibc locale needed: Wine reads the name
+  expect_eq "ANSI code page of programs started here" "acp=1251" "$(probe acp)"
+  open_conversion_dialog
+  click_control "$DIALOG_HWND" 1016
+  type_text "21022000213600"
+  # The JJ label is plain ASCII, read the same under either code page.
+  wait_control_text 1017 "JJ=2451596.40000"
+  local pasted=
+  for _ in $(seq 20); do
+    pasted=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | od -An -v -tx1 | tr -d ' \n')
+    [[ $pasted == "$(hex $'Jour d\xc3\xa9cimal=21.90000000')" ]] && break
+    sleep 0.1
+  done
+  expect_eq "text another program pastes (UTF-8)" "Jour d\xc3\xa9cimal=21.90000000" "$(unhex "$pasted")"
   expect_running
 }

@@ -1,0 +1,80 @@
+# Scenario of the DLL search. Windows looks in the program's folder first for a DLL that a system
+# component loads by bare name into the program after it started (an input method's msctf.dll, a
+# shell extension's helpers), and the portable program runs from wherever it was unpacked. So a
+# stand-in msctf.dll is planted beside the program and in its working folder, and Wine is told to
+# prefer such a copy over its own; the user opens every dialog and a link, and a component's
+# load by name is made in the running program. The program must take System32's copy; the same
+# program built without its entry point's restriction must take the planted one, or the scenario
+# proves nothing.
+#
+# Why the load is made by the probe: under Wine 8 the libraries that the dialogs themselves pull
+# in after start-up (msimg32, uxtheme, ole32) come through the delay-load path of Wine's own DLLs,
+# which looks in the program's folder whatever the process asked for (measured: a planted
+# msimg32.dll is loaded into the restricted program too). Windows applies the restriction to
+# those loads as well; Wine applies it to LoadLibrary, which the probe calls in the program.
+
+PLANTED_MARKER=planted-msctf-was-loaded
+
+# run_with_planted_dll EXE_FILE: starts EXE_FILE, copied as Vesparo.exe into a folder of its own
+# next to the planted msctf.dll (another copy waits in the working folder), opens every dialog and
+# a link, has msctf.dll loaded by name in the program, and quits. Sets PLANTED_LOADED to the
+# marker's text (the path of the copy that ran) or empty, and PLANTED_MODULES to the msctf.dll
+# files the process held.
+run_with_planted_dll() {
+  local planted app
+  planted=$(dirname "$PROBE")/planted/msctf.dll
+  app=$SCEN_DIR/app-$(basename "$1" .exe)
+  mkdir -p "$app"
+  cp "$1" "$app/Vesparo.exe" && cp "$planted" "$app/" && cp "$planted" "$WORKDIR/" \
+    || fail "could not plant msctf.dll"
+  rm -f "$WORKDIR/$PLANTED_MARKER"
+  EXE=$app/Vesparo.exe
+  WINEDLLOVERRIDES="$WINEDLLOVERRIDES;msctf=n,b" start_program
+
+  open_about_box
+  local about report
+  about=$(field hwnd "$ABOUT_RECORD")
+  click_control "$about" 1010   # a link: the shell opens it (Wine hands it to winebrowser)
+  sleep 1
+  click_control "$about" 1      # OK
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
+    || fail "OK did not close the About box"
+  double_click_icon "$PROGRAM_ICON"
+  DIALOG_HWND=$(field hwnd "$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX")") \
+    || fail "the double-click opened no conversion dialog"
+  click_control "$DIALOG_HWND" 1016
+  type_text "21022000213600"
+  wait_control_text 1018 "${JOUR_DECIMAL}21.90000000"
+  click_control "$DIALOG_HWND" 1021   # "Compte rendu"
+  report=$(field hwnd "$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu")") \
+    || fail "\"Compte rendu\" opened no report dialog"
+  [[ -f $WORKDIR/$PLANTED_MARKER ]] && fail "the dialogs alone loaded the planted DLL: $(cat "$WORKDIR/$PLANTED_MARKER")"
+
+  probe load-in "$PROGRAM_WINPID" msctf.dll >/dev/null || fail "msctf.dll could not be loaded in the program"
+  PLANTED_MODULES=$(probe modules "$PROGRAM_WINPID" | while read -r line; do
+                      unhex "$(field path "$line")"; echo; done | grep -i 'msctf\.dll$')
+  click_control "$report" 2   # "Ignorer la mesure"
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
+    || fail "the report dialog did not close"
+  press_keys Escape
+  quit_through_menu "$PROGRAM_ICON" "$PROGRAM_WINPID" "$PROGRAM_PID"
+  PLANTED_LOADED=$(cat "$WORKDIR/$PLANTED_MARKER" 2>/dev/null)
+}
+
+scenario_dll_search_keeps_planted_dll_out() {
+  has_dialog "$CONVERSION_DIALOG_ID" && has_dialog "$ABOUT_DIALOG_ID" || skip "the dialogs are not built"
+  local program=$EXE unhardened
+  unhardened=$(dirname "$PROBE")/VesparoUnhardened.exe
+  [[ -f $unhardened && -f $(dirname "$PROBE")/planted/msctf.dll ]] \
+    || skip "the planted msctf.dll or the unrestricted build is missing beside the probe"
+
+  run_with_planted_dll "$unhardened"
+  [[ -n $PLANTED_LOADED ]] || fail "the build without the restriction did not load the planted DLL: the scenario cannot tell"
+  log "ok: without the restriction the program loads the planted copy: $PLANTED_LOADED"
+
+  run_with_planted_dll "$program"
+  [[ -z $PLANTED_LOADED ]] || fail "the program loaded the planted DLL: $PLANTED_LOADED"
+  [[ $PLANTED_MODULES =~ ^[Cc]:\\windows\\system32\\msctf\.dll$ ]] \
+    || fail "msctf.dll should come from System32 only; the process held: ${PLANTED_MODULES:-none}"
+  log "ok: the program took msctf.dll from System32 ($PLANTED_MODULES), never a planted copy"
+}
