@@ -1,6 +1,7 @@
 #include "widgets/LinkLabel.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <climits>
@@ -23,8 +24,46 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const LinkOpenerCalls kSystemOpenerCalls = {&::ShellExecuteA, &::RegOpenKeyExA, &::RegQueryValueExA,
-                                            &::RegCloseKey, &::WinExec};
+static_assert(kRegistryString == REG_SZ && kRegistryExpandString == REG_EXPAND_SZ, "registry value types");
+
+// A function of ole32.dll, or null. The library is loaded at the first call and kept for the rest
+// of the run. It is never imported: a run that opens no link does without it (the program's
+// resident footprint counts), and its full path keeps the search for it away from the program's
+// folder and the working folder.
+void* Ole32Function(const char* name) {
+    static HMODULE s_hOle32 = nullptr;
+    if (s_hOle32 == nullptr) {
+        char path[MAX_PATH];
+        const UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
+        const char file[] = "\\ole32.dll";
+        if (length == 0 || length + sizeof file > sizeof path) return nullptr;
+        std::memcpy(path + length, file, sizeof file);
+        s_hOle32 = ::LoadLibraryA(path);
+        if (s_hOle32 == nullptr) return nullptr;
+    }
+    return reinterpret_cast<void*>(::GetProcAddress(s_hOle32, name));
+}
+
+HRESULT WINAPI SystemCoInitializeEx(LPVOID reserved, DWORD flags) {
+    using Proc = HRESULT(WINAPI*)(LPVOID, DWORD);
+    const auto start = reinterpret_cast<Proc>(Ole32Function("CoInitializeEx"));
+    return start != nullptr ? start(reserved, flags) : HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+}
+
+void WINAPI SystemCoUninitialize() {
+    using Proc = void(WINAPI*)();
+    if (const auto end = reinterpret_cast<Proc>(Ole32Function("CoUninitialize"))) end();
+}
+
+uint32_t ExpandWithSystem(const char* text, char* out, uint32_t size) {
+    return ::ExpandEnvironmentStringsA(text, out, size);
+}
+
+bool IsLeadByteOfCodePage(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
+
+const LinkOpenerCalls kSystemOpenerCalls = {&::ShellExecuteA,     &::RegOpenKeyExA, &::RegQueryValueExA,
+                                            &::RegCloseKey,       &::WinExec,       &SystemCoInitializeEx,
+                                            &SystemCoUninitialize};
 
 // The cursor resource of the Windows help program that shows a pointing hand.
 constexpr WORD HELP_HAND_CURSOR_ID = 106;
@@ -74,19 +113,11 @@ bool IsWebAddress(const char* url) {
     return StartsWithNoCase(url, "http:") || StartsWithNoCase(url, "https:");
 }
 
-// The first occurrence of `needle` in `text` that starts on a character (never on the second
-// byte of a double-byte character), or null.
-char* FindOnCharacter(char* text, const char* needle) {
-    const size_t length = std::strlen(needle);
-    for (char* p = text; *p != '\0'; p = ::CharNextA(p)) {
-        if (std::strncmp(p, needle, length) == 0) return p;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 const LinkOpenerCalls* CLinkLabel::s_pOpenerCalls = &kSystemOpenerCalls;
+bool CLinkLabel::s_bComStarted = false;
+HRESULT CLinkLabel::s_hrCom = S_OK;
 CLinkLabel::MessageBeepProc CLinkLabel::s_pfnMessageBeep = &::MessageBeep;
 CLinkLabel::WindowsDirectoryProc CLinkLabel::s_pfnGetWindowsDirectory = &::GetWindowsDirectoryA;
 
@@ -246,9 +277,25 @@ void CLinkLabel::LoadHandCursor() {
     ::FreeLibrary(help);
 }
 
+void CLinkLabel::StartShellCom() {
+    if (s_bComStarted) return;
+    s_bComStarted = true;
+    s_hrCom = s_pOpenerCalls->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
+
+// Each successful CoInitializeEx (S_FALSE included: COM was already started on this thread) is
+// balanced by one CoUninitialize; a failed one (another threading model) must not be.
+void CLinkLabel::EndShellCom() {
+    if (!s_bComStarted) return;
+    if (s_hrCom == S_OK || s_hrCom == S_FALSE) s_pOpenerCalls->coUninitialize();
+    s_bComStarted = false;
+    s_hrCom = S_OK;
+}
+
 int CLinkLabel::OpenLink(LPCSTR url, int showCommand) {
     const LinkOpenerCalls& calls = *s_pOpenerCalls;
     if (url == nullptr) url = "";
+    StartShellCom();
     const auto shell =
         reinterpret_cast<UINT_PTR>(calls.shellExecute(nullptr, "open", url, nullptr, nullptr, showCommand));
     if (shell > 32) return shell > static_cast<UINT_PTR>(INT_MAX) ? INT_MAX : static_cast<int>(shell);
@@ -256,22 +303,17 @@ int CLinkLabel::OpenLink(LPCSTR url, int showCommand) {
     if (!IsWebAddress(url)) return shellError;
 
     // The file type of ".htm" files, then the command line that opens them.
-    char command[LINK_COMMAND_CAPACITY];
-    if (ReadKeyDefaultValue(HKEY_CLASSES_ROOT, ".htm", command) != ERROR_SUCCESS) return shellError;
+    char registered[LINK_COMMAND_CAPACITY];
+    if (ReadKeyDefaultValue(HKEY_CLASSES_ROOT, ".htm", registered) != ERROR_SUCCESS) return shellError;
     // The type name holds at most MAX_PATH - 1 characters: the sub-key path fits the buffer.
-    ::lstrcatA(command, "\\shell\\open\\command");
-    if (ReadKeyDefaultValue(HKEY_CLASSES_ROOT, command, command) != ERROR_SUCCESS) return shellError;
+    ::lstrcatA(registered, "\\shell\\open\\command");
+    if (ReadKeyDefaultValue(HKEY_CLASSES_ROOT, registered, registered) != ERROR_SUCCESS) return shellError;
 
-    // The file placeholder and whatever follows it make way for the URL.
-    char* placeholder = FindOnCharacter(command, "\"%1\"");
-    if (placeholder == nullptr) placeholder = FindOnCharacter(command, "%1");
-    if (placeholder != nullptr) *placeholder = '\0';
-    const size_t used = std::strlen(command);
-    const size_t urlLength = std::strlen(url);
-    // A command cut short would open some other address: report the shell's failure instead.
-    if (used + 1 + urlLength + 1 > sizeof command) return shellError;
-    command[used] = ' ';
-    std::memcpy(command + used + 1, url, urlLength + 1);
+    // The file placeholder and whatever follows it make way for the URL; a command that would be
+    // cut short would open some other address: the shell's failure is reported instead.
+    char command[LINK_COMMAND_CAPACITY];
+    if (!ComposeFallbackCommand(registered, url, &IsLeadByteOfCodePage, command, sizeof command))
+        return shellError;
     return static_cast<int>(calls.winExec(command, static_cast<UINT>(showCommand)));
 }
 
@@ -291,15 +333,18 @@ LONG CLinkLabel::ReadKeyDefaultValue(HKEY root, LPCSTR subKey, char* out) {
     result = calls.regQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     calls.regCloseKey(key);
     if (result != ERROR_SUCCESS) return result;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_UNSUPPORTED_TYPE;
-    // The registry keeps a string as it was written, with or without its terminator.
     if (size > sizeof value) size = sizeof value;
-    if (size == 0 || value[size - 1] != '\0') {
-        if (size == sizeof value) return ERROR_MORE_DATA;  // no room left for the terminator
-        value[size] = '\0';
+    // An expandable command line ("%ProgramFiles%\\...") is of no use to WinExec as it is stored.
+    switch (RegistryValueText(type, reinterpret_cast<const unsigned char*>(value), size, &ExpandWithSystem,
+                              out)) {
+        case RegistryTextResult::Ok:
+            return ERROR_SUCCESS;
+        case RegistryTextResult::NotAString:
+            return ERROR_UNSUPPORTED_TYPE;
+        case RegistryTextResult::TooLong:
+            break;
     }
-    std::memcpy(out, value, std::strlen(value) + 1);
-    return ERROR_SUCCESS;
+    return ERROR_MORE_DATA;
 }
 
 BOOL CLinkLabel::DestroyWindow() {
