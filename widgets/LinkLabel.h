@@ -15,7 +15,8 @@
 //
 // Every call that opens a link (COM's start and end, ShellExecuteA, the three registry calls,
 // WinExec) goes through the one table CLinkLabel::s_pOpenerCalls, and the failure beep through
-// s_pfnMessageBeep, so tests can answer for the system without starting a browser.
+// s_pfnMessageBeep, so tests can answer for the system without starting a browser. The label is in
+// widgets/LinkLabel.cpp, the opening of links (with the error texts) in widgets/LinkOpening.cpp.
 //
 // The shell may hand an opening to extensions activated through COM, so COM is started on the
 // user-interface thread (apartment-threaded, OLE1 DDE off) before the first opening, and not
@@ -114,7 +115,7 @@ public:
     // first opening succeeded (S_OK or S_FALSE), and forgets that start either way.
     static void EndShellCom();
 
-    // Kills the hover timer, then destroys the window.
+    // Destroys the window; OnDestroy kills the hover timer on the way, as for any destruction.
     BOOL DestroyWindow() override;
     // Shows every message to the tooltip (so it sees the mouse), then as the base class does.
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -134,7 +135,8 @@ protected:
     void OnTimer(UINT_PTR timerId);
     // Fills the client area with the dialog face colour; TRUE.
     BOOL OnEraseBkgnd(CDC* dc);
-    // The window is going: no timer outlives it, however it was destroyed.
+    // The window is going: no timer outlives it, however it was destroyed (the one place, with the
+    // pointer leaving, where the hover timer is killed).
     void OnDestroy();
     // Reflected STN_CLICKED: leaves the hover state and opens the link; success marks it visited,
     // failure clears the visited state, beeps and shows the error box.
