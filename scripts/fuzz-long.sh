@@ -26,7 +26,7 @@ done
 
 "$root/scripts/build.sh" fuzz >/dev/null || { echo "fuzz-long: the fuzz build failed" >&2; exit 1; }
 build=$root/build/fuzz
-targets=(fuzz_calendar_text fuzz_fraction_digits fuzz_longitude fuzz_date_stamp fuzz_date_fields)
+targets=(fuzz_calendar_text fuzz_fraction_digits fuzz_longitude fuzz_date_stamp fuzz_date_fields fuzz_link_command)
 
 failed=()
 summary=()

@@ -14,7 +14,7 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd) || { echo "run-fuzz: no build directory $1" >&2; exit 2; }
 seconds=$2
-targets=(fuzz_calendar_text fuzz_fraction_digits fuzz_longitude fuzz_date_stamp fuzz_date_fields)
+targets=(fuzz_calendar_text fuzz_fraction_digits fuzz_longitude fuzz_date_stamp fuzz_date_fields fuzz_link_command)
 
 failed=()
 for target in "${targets[@]}"; do

@@ -6,6 +6,7 @@
 #include "shell/SoakCounts.h"
 #include "res/resource.h"
 #include "widgets/AboutDialog.h"
+#include "widgets/LinkLabel.h"
 
 BEGIN_MESSAGE_MAP(CTrayApp, CWinApp)
     ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)          // void f()
@@ -33,6 +34,13 @@ BOOL CTrayApp::InitInstance() {
     InstallSoakCounts(frame);
 #endif
     return TRUE;
+}
+
+int CTrayApp::ExitInstance() {
+    // COM was started on this thread for the links' shell, if a link was opened: end it here, on
+    // the same thread, before the process goes.
+    CLinkLabel::EndShellCom();
+    return CWinApp::ExitInstance();
 }
 
 void CTrayApp::OnAbout() {

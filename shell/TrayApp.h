@@ -17,6 +17,9 @@ public:
 
     // Creates the hidden frame and its tray icon. FALSE ends the program at once.
     BOOL InitInstance() override;
+    // After the message loop (or a failed InitInstance): ends what the links started on this
+    // thread, then returns the exit code as the framework does.
+    int ExitInstance() override;
 
 protected:
     // "&A propos de Vesparo!" (32776): shows a new About box modally, unless one is open already

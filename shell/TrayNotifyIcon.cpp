@@ -180,7 +180,7 @@ bool CTrayNotifyIcon::Create(CWnd* owner, UINT id, const char* tip, HICON icon, 
     m_trayData.uCallbackMessage = callbackMessage;
     m_trayData.hIcon = icon;
     SetTip(tip);
-    m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
+    m_bAdded = AddToTray();
     return m_bAdded;
 }
 
@@ -201,7 +201,7 @@ bool CTrayNotifyIcon::UpdateTip(const char* tip) {
 bool CTrayNotifyIcon::AddAgain() {
     if (m_bAdded) return true;
     if (!HasAsked()) return false;  // no menu, no hook: nothing the shell could call back
-    m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
+    m_bAdded = AddToTray();
     if (m_bAdded) m_trayHook.StopReAdding();
     return m_bAdded;
 }
@@ -213,18 +213,22 @@ void CTrayNotifyIcon::Withdraw() {
     Notify(NIM_DELETE, NIF_ICON);
     m_bWithdrawn = true;
     m_bAdded = false;
+    m_bAddAsked = false;
 }
 
 void CTrayNotifyIcon::Restore() {
     if (!m_bWithdrawn) return;
-    m_bAdded = Notify(NIM_ADD, NIF_ALL) != FALSE;
+    m_bAdded = AddToTray();
     m_bWithdrawn = false;
 }
 
+// A refused add does not prove the icon absent (see AddToTray): the delete is asked for all the
+// same, and a shell that holds no such icon merely refuses it.
 void CTrayNotifyIcon::RemoveFromTray() {
-    if (!m_bAdded) return;
+    if (!MayBeInTray()) return;
     Notify(NIM_DELETE, 0);
     m_bAdded = false;
+    m_bAddAsked = false;
 }
 
 LRESULT CTrayNotifyIcon::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
@@ -269,6 +273,16 @@ void CTrayNotifyIcon::SetTip(const char* tip) {
 BOOL CTrayNotifyIcon::Notify(DWORD operation, UINT flags) {
     m_trayData.uFlags = flags;
     return s_pfnShellNotify(operation, &m_trayData);
+}
+
+// Shell_NotifyIcon waits about four seconds for the taskbar and then reports failure, though the
+// taskbar may still add the icon (at a slow log-on, or while a new taskbar starts); an add asked
+// for again is then refused because the icon exists. A modify succeeds only for an icon the shell
+// holds, so it tells "refused" from "taken late", and brings the icon up to date with the record.
+bool CTrayNotifyIcon::AddToTray() {
+    m_bAddAsked = true;
+    if (Notify(NIM_ADD, NIF_ALL)) return true;
+    return Notify(NIM_MODIFY, NIF_ALL) != FALSE;
 }
 
 // The tooltip shows the Julian day and the decimal day of the present instant, in UT.

@@ -12,7 +12,13 @@
 // A shell that is still starting (at log-on, or just after its taskbar was re-created) may
 // refuse the add. After "TaskbarCreated" a refused add is tried again on a timer, about once
 // a second for a minute; IsAdded() tells at every moment whether the shell holds the icon, so
-// the tooltip is refreshed and the icon deleted at the end exactly when it is there.
+// the tooltip is refreshed exactly when it is there.
+//
+// The shell also answers "failed" when its taskbar takes more than about four seconds to
+// answer, and may add the icon all the same; a later add is then refused because the icon is
+// there. So every refused add is followed by a modify of the whole record, which succeeds only
+// when the shell holds the icon: then the icon counts as added. And since no answer proves the
+// icon absent, it is deleted at the end whenever an add was asked for since the last delete.
 //
 // Every request to the shell goes through CTrayNotifyIcon::s_pfnShellNotify and the clock is
 // read through CTrayNotifyIcon::s_pfnClock; both start as the system's own and may be
@@ -146,7 +152,8 @@ public:
     // false after Withdraw, the shell's answer after Restore.
     void Withdraw();
     void Restore();
-    // Takes the icon out of the tray for good.
+    // Takes the icon out of the tray for good: one delete when an add was asked for since the
+    // last delete, whatever the shell answered then.
     void RemoveFromTray();
 
     // To be called by the owner with every callback message it receives. Returns 1 when the
@@ -158,6 +165,9 @@ public:
     bool IsAdded() const { return m_bAdded; }
     // Whether Create got as far as asking the shell for the icon (menu loaded, owner hooked).
     bool HasAsked() const { return m_trayData.cbSize != 0; }
+    // Whether an add was asked for since the icon was last deleted, whatever the shell answered:
+    // the icon may be in the tray, and is deleted at the end.
+    bool MayBeInTray() const { return m_bAdded || m_bAddAsked; }
     // Whether a refused re-add is being tried again on a timer.
     bool IsReAdding() const { return m_trayHook.IsReAdding(); }
     bool IsWithdrawn() const { return m_bWithdrawn; }
@@ -168,11 +178,15 @@ private:
 
     void SetTip(const char* tip);
     BOOL Notify(DWORD operation, UINT flags);
+    // Asks the shell to add the icon with the whole record; when it refuses, asks it to modify
+    // the icon, which succeeds only when the shell holds it after all. True when it is there.
+    bool AddToTray();
     void RefreshTipFromClock();
 
     NOTIFYICONDATAA m_trayData;
     bool m_bAdded = false;
     bool m_bWithdrawn = false;
+    bool m_bAddAsked = false;  // an add was asked for since the last delete
     CWnd* m_pOwnerWnd = nullptr;
     CTrayHookWnd m_trayHook;
     CMenu m_menu;

@@ -1,11 +1,8 @@
 #include "widgets/LinkLabel.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
-#include <climits>
-#include <cstring>
-
+#include "astro/BoundedText.h"
 #include "framework/ObjectTally.h"
 #include "framework/WinApp.h"
 
@@ -23,88 +20,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const LinkOpenerCalls kSystemOpenerCalls = {&::ShellExecuteA, &::RegOpenKeyExA, &::RegQueryValueExA,
-                                            &::RegCloseKey, &::WinExec};
-
 // The cursor resource of the Windows help program that shows a pointing hand.
 constexpr WORD HELP_HAND_CURSOR_ID = 106;
 
-// The message for each shell-execution error code.
-struct OpenErrorMessage {
-    int code;
-    const char* text;
-};
-const OpenErrorMessage kOpenErrorMessages[] = {
-    {0, "The operating system is out\nof memory or resources."},
-    {SE_ERR_FNF, "The specified file was not found."},
-    {SE_ERR_PNF, "The specified path was not found."},
-    {SE_ERR_ACCESSDENIED, "The operating system denied\naccess to the specified file."},
-    {SE_ERR_OOM, "There was not enough memory to complete the operation."},
-    {ERROR_BAD_FORMAT, "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image)."},
-    {SE_ERR_SHARE, "A sharing violation occurred. "},
-    {SE_ERR_ASSOCINCOMPLETE, "The filename association is\nincomplete or invalid."},
-    {SE_ERR_DDETIMEOUT, "The DDE transaction could not\nbe completed because the request timed out."},
-    {SE_ERR_DDEFAIL, "The DDE transaction failed."},
-    {SE_ERR_DDEBUSY,
-     "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."},
-    {SE_ERR_NOASSOC, "There is no application associated\nwith the given filename extension."},
-    {SE_ERR_DLLNOTFOUND, "The specified dynamic-link library was not found."},
-};
-
-// Appends `text` to the terminated string in `out` (`size` bytes), cutting it to fit.
-void AppendCut(char* out, size_t size, const char* text) {
-    size_t used = std::strlen(out);
-    while (*text != '\0' && used + 1 < size) out[used++] = *text++;
-    out[used] = '\0';
-}
-
-// Whether `text` begins with `prefix` (lower-case ASCII), whatever the case of its letters.
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    for (; *prefix != '\0'; ++text, ++prefix) {
-        char c = *text;
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != *prefix) return false;
-    }
-    return true;
-}
-
-// Web addresses are what the browser's command line registered for ".htm" files can open; a
-// "mailto:" address or a bare text handed to the browser would open nothing useful.
-bool IsWebAddress(const char* url) {
-    return StartsWithNoCase(url, "http:") || StartsWithNoCase(url, "https:");
-}
-
-// The first occurrence of `needle` in `text` that starts on a character (never on the second
-// byte of a double-byte character), or null.
-char* FindOnCharacter(char* text, const char* needle) {
-    const size_t length = std::strlen(needle);
-    for (char* p = text; *p != '\0'; p = ::CharNextA(p)) {
-        if (std::strncmp(p, needle, length) == 0) return p;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
-const LinkOpenerCalls* CLinkLabel::s_pOpenerCalls = &kSystemOpenerCalls;
 CLinkLabel::MessageBeepProc CLinkLabel::s_pfnMessageBeep = &::MessageBeep;
 CLinkLabel::WindowsDirectoryProc CLinkLabel::s_pfnGetWindowsDirectory = &::GetWindowsDirectoryA;
-
-char* OpenErrorText(int code, char* out, size_t size) {
-    if (out == nullptr || size == 0) return out;
-    out[0] = '\0';
-    AppendCut(out, size, "Unable to open hyperlink:\n\n");
-    for (const OpenErrorMessage& message : kOpenErrorMessages) {
-        if (message.code == code) {
-            AppendCut(out, size, message.text);
-            return out;
-        }
-    }
-    char unknown[48];
-    ::wsprintfA(unknown, "Unknown Error (%d) occurred.", code);
-    AppendCut(out, size, unknown);
-    return out;
-}
 
 CLinkLabel::CLinkLabel()
     : m_linkColor(RGB(0, 0, 238)),
@@ -160,7 +82,7 @@ void CLinkLabel::PreSubclassWindow() {
 }
 
 void CLinkLabel::SetLinkUrl(LPCSTR url) {
-    ::lstrcpynA(m_url, url != nullptr ? url : "", static_cast<int>(sizeof m_url));
+    CBoundedText(m_url, sizeof m_url).Append(url);
     if (m_hWnd == nullptr) return;
     FitWindowToText();
     m_urlTip.UpdateTipText(m_url, this, LINK_TOOL_ID);
@@ -228,10 +150,13 @@ void CLinkLabel::FitWindowToText() {
 
 void CLinkLabel::LoadHandCursor() {
     if (m_hHandCursor != nullptr) return;
-    char path[MAX_PATH + 16];
-    const UINT length = s_pfnGetWindowsDirectory(path, MAX_PATH);
+    char folder[MAX_PATH];
+    const UINT length = s_pfnGetWindowsDirectory(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
-    ::lstrcatA(path, "\\winhlp32.exe");
+    char path[MAX_PATH + 16];  // any folder and the file's name fit whole
+    CBoundedText file(path, sizeof path);
+    file.Append(folder);
+    file.Append("\\winhlp32.exe");
     // Only a picture is wanted from the help program: its file is read as data, so none of its
     // code (nor of any library it would load) runs in this process. (Vista's
     // LOAD_LIBRARY_AS_IMAGE_RESOURCE is not asked for: every system takes the data-file form, and
@@ -246,66 +171,8 @@ void CLinkLabel::LoadHandCursor() {
     ::FreeLibrary(help);
 }
 
-int CLinkLabel::OpenLink(LPCSTR url, int showCommand) {
-    const LinkOpenerCalls& calls = *s_pOpenerCalls;
-    if (url == nullptr) url = "";
-    const auto shell =
-        reinterpret_cast<UINT_PTR>(calls.shellExecute(nullptr, "open", url, nullptr, nullptr, showCommand));
-    if (shell > 32) return shell > static_cast<UINT_PTR>(INT_MAX) ? INT_MAX : static_cast<int>(shell);
-    const int shellError = static_cast<int>(shell);
-    if (!IsWebAddress(url)) return shellError;
-
-    // The file type of ".htm" files, then the command line that opens them.
-    char command[LINK_COMMAND_CAPACITY];
-    if (ReadKeyDefaultValue(HKEY_CLASSES_ROOT, ".htm", command) != ERROR_SUCCESS) return shellError;
-    // The type name holds at most MAX_PATH - 1 characters: the sub-key path fits the buffer.
-    ::lstrcatA(command, "\\shell\\open\\command");
-    if (ReadKeyDefaultValue(HKEY_CLASSES_ROOT, command, command) != ERROR_SUCCESS) return shellError;
-
-    // The file placeholder and whatever follows it make way for the URL.
-    char* placeholder = FindOnCharacter(command, "\"%1\"");
-    if (placeholder == nullptr) placeholder = FindOnCharacter(command, "%1");
-    if (placeholder != nullptr) *placeholder = '\0';
-    const size_t used = std::strlen(command);
-    const size_t urlLength = std::strlen(url);
-    // A command cut short would open some other address: report the shell's failure instead.
-    if (used + 1 + urlLength + 1 > sizeof command) return shellError;
-    command[used] = ' ';
-    std::memcpy(command + used + 1, url, urlLength + 1);
-    return static_cast<int>(calls.winExec(command, static_cast<UINT>(showCommand)));
-}
-
-void CLinkLabel::ShowOpenError(int code) {
-    char text[256];
-    AfxMessageBox(OpenErrorText(code, text, sizeof text), MB_ICONEXCLAMATION | MB_OK);
-}
-
-LONG CLinkLabel::ReadKeyDefaultValue(HKEY root, LPCSTR subKey, char* out) {
-    const LinkOpenerCalls& calls = *s_pOpenerCalls;
-    HKEY key = nullptr;
-    LONG result = calls.regOpenKeyEx(root, subKey, 0, KEY_QUERY_VALUE, &key);
-    if (result != ERROR_SUCCESS) return result;
-    char value[LINK_REG_VALUE_CAPACITY];
-    DWORD type = REG_NONE;
-    DWORD size = sizeof value;
-    result = calls.regQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    calls.regCloseKey(key);
-    if (result != ERROR_SUCCESS) return result;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_UNSUPPORTED_TYPE;
-    // The registry keeps a string as it was written, with or without its terminator.
-    if (size > sizeof value) size = sizeof value;
-    if (size == 0 || value[size - 1] != '\0') {
-        if (size == sizeof value) return ERROR_MORE_DATA;  // no room left for the terminator
-        value[size] = '\0';
-    }
-    std::memcpy(out, value, std::strlen(value) + 1);
-    return ERROR_SUCCESS;
-}
-
-BOOL CLinkLabel::DestroyWindow() {
-    KillTimer(m_hoverTimerId);
-    return CStatic::DestroyWindow();
-}
+// The hover timer goes in OnDestroy, which every way of destroying the window reaches first.
+BOOL CLinkLabel::DestroyWindow() { return CStatic::DestroyWindow(); }
 
 BOOL CLinkLabel::PreTranslateMessage(MSG* msg) {
     m_urlTip.RelayEvent(msg);

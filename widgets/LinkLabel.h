@@ -13,9 +13,15 @@
 // command line registered for ".htm" files is run with the URL appended; when that fails too,
 // the label beeps and explains the failure in a message box captioned with the program's title.
 //
-// Every call that opens a link (ShellExecuteA, the three registry calls, WinExec) goes through
-// the one table CLinkLabel::s_pOpenerCalls, and the failure beep through s_pfnMessageBeep, so
-// tests can answer for the system without starting a browser.
+// Every call that opens a link (COM's start and end, ShellExecuteA, the three registry calls,
+// WinExec) goes through the one table CLinkLabel::s_pOpenerCalls, and the failure beep through
+// s_pfnMessageBeep, so tests can answer for the system without starting a browser. The label is in
+// widgets/LinkLabel.cpp, the opening of links (with the error texts) in widgets/LinkOpening.cpp.
+//
+// The shell may hand an opening to extensions activated through COM, so COM is started on the
+// user-interface thread (apartment-threaded, OLE1 DDE off) before the first opening, and not
+// earlier: ole32.dll is loaded from the system folder then, and only then (a run that opens no
+// link never maps it). EndShellCom, at the program's exit, ends what that start began.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +31,7 @@
 #include "framework/GdiObject.h"
 #include "framework/Static.h"
 #include "framework/ToolTipCtrl.h"
+#include "widgets/LinkCommand.h"
 
 // The platform calls a click may make, replaceable as a whole.
 struct LinkOpenerCalls {
@@ -35,15 +42,15 @@ struct LinkOpenerCalls {
     (HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
     LONG(WINAPI* regCloseKey)(HKEY key);
     UINT(WINAPI* winExec)(LPCSTR commandLine, UINT showCommand);
+    // CoInitializeEx and CoUninitialize; the system's own load ole32.dll at their first call.
+    HRESULT(WINAPI* coInitializeEx)(LPVOID reserved, DWORD flags);
+    void(WINAPI* coUninitialize)();
 };
 
 // Capacity of the label's URL, terminator included: the longest URL a browser of the program's
 // era accepts (INTERNET_MAX_URL_LENGTH). A longer text is cut, as every text the program reads.
 constexpr size_t LINK_URL_CAPACITY = 2084;
-// The fallback command line: twice MAX_PATH, terminator included.
-constexpr size_t LINK_COMMAND_CAPACITY = 2 * MAX_PATH;
-// One registry value read: MAX_PATH bytes, terminator included.
-constexpr size_t LINK_REG_VALUE_CAPACITY = MAX_PATH;
+static_assert(LINK_REG_VALUE_CAPACITY == MAX_PATH, "one registry value read holds MAX_PATH bytes");
 // The id of the timer that watches for the pointer leaving the label, and its period.
 constexpr UINT LINK_HOVER_TIMER_ID = 100;
 constexpr UINT LINK_HOVER_PERIOD_MS = 100;
@@ -88,8 +95,9 @@ public:
     // data only (none of its code runs). Without the file or the cursor, the label has none.
     void LoadHandCursor();
 
-    // Opens `url` with the program the shell associates with it. For a web address the shell
-    // cannot open, runs the command line registered for ".htm" files with the URL appended.
+    // Opens `url` with the program the shell associates with it, COM started first (once per run).
+    // For a web address the shell cannot open, runs the command line registered for ".htm" files
+    // with the URL appended.
     // Above 32: success. Otherwise an error code: the shell's own when the fallback does not apply
     // (not a web address, no readable association, a command line that would not fit its buffer),
     // else what running the registered command line returned.
@@ -97,13 +105,17 @@ public:
     // The error box for a failed opening: exclamation icon, OK, the program's title as caption.
     void ShowOpenError(int code);
     // Reads the default (unnamed) value of `root`\`subKey`, which must be a string, into `out`
-    // (at least LINK_REG_VALUE_CAPACITY bytes), always terminated. ERROR_SUCCESS, the opening's
-    // error, or the reading's error (ERROR_UNSUPPORTED_TYPE for a value that is no string,
-    // ERROR_MORE_DATA for one too long to fit); on failure `out` is left as it was. `subKey` and
+    // (at least LINK_REG_VALUE_CAPACITY bytes), always terminated; an expandable string
+    // (REG_EXPAND_SZ) comes with its %variables% expanded. ERROR_SUCCESS, the opening's error, or
+    // the reading's error (ERROR_UNSUPPORTED_TYPE for a value that is no string, ERROR_MORE_DATA
+    // for one too long to fit, expanded or not); on failure `out` is left as it was. `subKey` and
     // `out` may be the same buffer.
     static LONG ReadKeyDefaultValue(HKEY root, LPCSTR subKey, char* out);
+    // At the program's exit, on the user-interface thread: ends COM when the start before the
+    // first opening succeeded (S_OK or S_FALSE), and forgets that start either way.
+    static void EndShellCom();
 
-    // Kills the hover timer, then destroys the window.
+    // Destroys the window; OnDestroy kills the hover timer on the way, as for any destruction.
     BOOL DestroyWindow() override;
     // Shows every message to the tooltip (so it sees the mouse), then as the base class does.
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -123,7 +135,8 @@ protected:
     void OnTimer(UINT_PTR timerId);
     // Fills the client area with the dialog face colour; TRUE.
     BOOL OnEraseBkgnd(CDC* dc);
-    // The window is going: no timer outlives it, however it was destroyed.
+    // The window is going: no timer outlives it, however it was destroyed (the one place, with the
+    // pointer leaving, where the hover timer is killed).
     void OnDestroy();
     // Reflected STN_CLICKED: leaves the hover state and opens the link; success marks it visited,
     // failure clears the visited state, beeps and shows the error box.
@@ -143,4 +156,11 @@ protected:
     UINT m_hoverTimerId;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Starts COM for the shell once per run, before the first opening.
+    static void StartShellCom();
+
+    static bool s_bComStarted;  // StartShellCom has run since the last EndShellCom
+    static HRESULT s_hrCom;     // what it returned
 };

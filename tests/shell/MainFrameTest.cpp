@@ -85,7 +85,9 @@ TEST(MainFrameTest, StartupAddRefusedTwiceThenTakenShowsNoBox) {
         EXPECT_EQ(add.tip, "Vesparo!");
         EXPECT_EQ(add.hWnd, hwnd);
     }
-    EXPECT_EQ(ShellRecorder::s_requests.size(), 3u) << "nothing but adds";
+    // Each refused add is followed by a modify that finds no icon.
+    EXPECT_EQ(RequestsOf(NIM_MODIFY).size(), 2u);
+    EXPECT_EQ(ShellRecorder::s_requests.size(), 5u) << "nothing but adds and modifies";
     EXPECT_TRUE(frame->GetTrayIcon().IsAdded());
 
     ShellRecorder::s_requests.clear();
@@ -109,9 +111,42 @@ TEST(MainFrameTest, IconNeverTakenShowsOneErrorBoxAfterTheTriesAndRefusesCreatio
     EXPECT_EQ(MessageBoxCloser::Seen()[0].text, "Failed to create tray icon");
     EXPECT_EQ(MessageBoxCloser::Seen()[0].icon, ::LoadIconA(nullptr, IDI_ERROR));
     EXPECT_FALSE(ThreadHasWindowTitled("Vezuroru"));
-    for (const ShellRequest& r : ShellRecorder::s_requests) {
-        EXPECT_NE(r.operation, static_cast<DWORD>(NIM_DELETE)) << "deleted an icon never added";
-    }
+    // No answer proves that the shell did not take the icon late: it is deleted once, at the end.
+    const std::vector<ShellRequest> deletes = RequestsOf(NIM_DELETE);
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(ShellRecorder::s_requests.back().operation, static_cast<DWORD>(NIM_DELETE));
+}
+
+// A slow log-on: the shell takes the icon but reports the first add as failed, and is still too
+// busy to answer the modify that follows. The next try is refused because the icon is there; its
+// modify succeeds. No box: the program runs with its icon, whose tooltip follows the clock and
+// which leaves the tray when the frame goes.
+TEST(MainFrameTest, StartupAddTimedOutWhileTheShellTookTheIconShowsNoBox) {
+    QuickStartupTries quick(10);
+    ShellRecorder shell;
+    shell.s_now = FEB_21_2000_NOON;
+    shell.s_addsTimingOut = 1;
+    shell.s_modifiesToRefuse = 1;
+    MessageBoxCloser closer;
+
+    CMainFrame* frame = new CMainFrame;
+    ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    const HWND hwnd = frame->GetSafeHwnd();
+    EXPECT_TRUE(MessageBoxCloser::Seen().empty());
+    EXPECT_TRUE(frame->GetTrayIcon().IsAdded());
+    EXPECT_EQ(RequestsOf(NIM_ADD).size(), 2u) << "the add that timed out, then the one refused";
+
+    ShellRecorder::s_requests.clear();
+    EXPECT_EQ(::SendMessageA(hwnd, WM_TRAY_CALLBACK, IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+    ASSERT_EQ(ShellRecorder::s_requests.size(), 1u);
+    EXPECT_EQ(ShellRecorder::s_requests[0].operation, static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_EQ(ShellRecorder::s_requests[0].tip, "JJ=2451596.00000 JD=21.50000");
+
+    ShellRecorder::s_requests.clear();
+    ::DestroyWindow(hwnd);
+    ASSERT_EQ(ShellRecorder::s_requests.size(), 1u);
+    EXPECT_EQ(ShellRecorder::s_requests[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_FALSE(ShellRecorder::s_iconHeld) << "a dead icon left in the tray";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Test doubles for the tray icon's two seams: a shell that records every request and answers
-// as told, and a clock that gives a fixed instant. Install() puts both in place and Restore()
+// as told, and a clock that gives a fixed instant. The shell holds at most one icon, as the
+// real one does: an add is refused while it holds it, a modify or delete only succeeds for it,
+// and an add may "time out": the icon is taken but failure is reported. Install() puts both in place and Restore()
 // (or the destructor) puts the system's own back. QuickReAdds makes the tries after a refused
 // re-add come fast, and QuickStartupTries those of the frame's first add, for the time of a
 // test.
@@ -38,6 +40,9 @@ public:
         s_requests.clear();
         s_answer = TRUE;
         s_addsToRefuse = 0;
+        s_addsTimingOut = 0;
+        s_modifiesToRefuse = 0;
+        s_iconHeld = false;
         s_now = 0;
         m_savedShell = CTrayNotifyIcon::s_pfnShellNotify;
         m_savedClock = CTrayNotifyIcon::s_pfnClock;
@@ -50,9 +55,12 @@ public:
     }
 
     static std::vector<ShellRequest> s_requests;
-    static BOOL s_answer;       // what every request returns
-    static int s_addsToRefuse;  // the next this many NIM_ADD requests are refused, then s_answer
-    static time_t s_now;        // what the clock says
+    static BOOL s_answer;           // FALSE: every request is refused
+    static int s_addsToRefuse;      // the next this many NIM_ADD requests are refused
+    static int s_addsTimingOut;     // the next this many NIM_ADD requests are taken but answer FALSE
+    static int s_modifiesToRefuse;  // the next this many NIM_MODIFY requests are refused (busy)
+    static bool s_iconHeld;         // the shell holds the icon now
+    static time_t s_now;            // what the clock says
 
 private:
     static BOOL WINAPI Record(DWORD operation, PNOTIFYICONDATAA data) {
@@ -67,11 +75,32 @@ private:
             r.tip.push_back(data->szTip[i]);
         }
         s_requests.push_back(r);
-        if (operation == NIM_ADD && s_addsToRefuse > 0) {
-            --s_addsToRefuse;
-            return FALSE;
+        if (!s_answer) return FALSE;
+        switch (operation) {
+            case NIM_ADD:
+                if (s_iconHeld) return FALSE;  // already there
+                if (s_addsToRefuse > 0) {
+                    --s_addsToRefuse;
+                    return FALSE;
+                }
+                s_iconHeld = true;
+                if (s_addsTimingOut > 0) {
+                    --s_addsTimingOut;
+                    return FALSE;
+                }
+                return TRUE;
+            case NIM_DELETE: {
+                const bool held = s_iconHeld;
+                s_iconHeld = false;
+                return held ? TRUE : FALSE;
+            }
+            default:
+                if (s_modifiesToRefuse > 0) {
+                    --s_modifiesToRefuse;
+                    return FALSE;
+                }
+                return s_iconHeld ? TRUE : FALSE;
         }
-        return s_answer;
     }
     static time_t Now() { return s_now; }
 
@@ -82,6 +111,9 @@ private:
 inline std::vector<ShellRequest> ShellRecorder::s_requests;
 inline BOOL ShellRecorder::s_answer = TRUE;
 inline int ShellRecorder::s_addsToRefuse = 0;
+inline int ShellRecorder::s_addsTimingOut = 0;
+inline int ShellRecorder::s_modifiesToRefuse = 0;
+inline bool ShellRecorder::s_iconHeld = false;
 inline time_t ShellRecorder::s_now = 0;
 
 // The requests of one operation, in order.

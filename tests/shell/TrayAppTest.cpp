@@ -1,6 +1,6 @@
 // The application object with the program's own static objects, started in-process as the
 // framework's WinMain would (with a recording shell): the title, the hidden frame in the tray,
-// "Quitter" ending the message loop with code 0, an icon the shell never takes ending the
+// "Quitter" ending the message loop with code 0 (and COM, which a link started, with it), an icon the shell never takes ending the
 // program through WinMain with code 1, and the About command opening one box at a time.
 #include <windows.h>
 
@@ -15,6 +15,7 @@
 #include "shell/MainFrame.h"
 #include "tests/shell/ModalWatcher.h"
 #include "tests/shell/ShellRecorder.h"
+#include "widgets/LinkLabel.h"
 
 namespace {
 
@@ -27,8 +28,25 @@ CWinApp* StartedApp() {
     return app;
 }
 
+// A system for the links that opens everything and counts COM's starts and ends.
+struct CountingLinkSystem {
+    static inline int s_starts = 0;
+    static inline int s_ends = 0;
+    static HINSTANCE WINAPI Open(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) {
+        return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+    }
+    static HRESULT WINAPI Start(LPVOID, DWORD) {
+        ++s_starts;
+        return S_OK;
+    }
+    static void WINAPI End() { ++s_ends; }
+    static inline const LinkOpenerCalls kCalls = {&Open, nullptr, nullptr, nullptr, nullptr, &Start, &End};
+};
+
 TEST(TrayAppTest, StartsHiddenInTheTrayAndQuitterEndsWithCodeZero) {
     ShellRecorder shell;
+    const LinkOpenerCalls* systemCalls = CLinkLabel::s_pOpenerCalls;
+    CLinkLabel::s_pOpenerCalls = &CountingLinkSystem::kCalls;
     CWinApp* app = StartedApp();
     ASSERT_NE(app, nullptr);
     EXPECT_STREQ(app->m_pszAppName, "Vivariz");
@@ -44,6 +62,12 @@ TEST(TrayAppTest, StartsHiddenInTheTrayAndQuitterEndsWithCodeZero) {
     EXPECT_STREQ(title, "Vezuroru");
     ASSERT_EQ(ShellRecorder::s_requests.size(), 1u);
     EXPECT_EQ(ShellRecorder::s_requests[0].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(CountingLinkSystem::s_starts, 0) << "COM started at start-up";
+
+    // A link opened during the run starts COM; "Quitter" ends it.
+    EXPECT_EQ(CLinkLabel::OpenLink("https://vesparo.example.org/", SW_SHOW), 42);
+    EXPECT_EQ(CountingLinkSystem::s_starts, 1);
+    EXPECT_EQ(CountingLinkSystem::s_ends, 0);
 
     // "Quitter" as the popup menu delivers it: a command posted to the frame.
     ShellRecorder::s_requests.clear();
@@ -54,6 +78,8 @@ TEST(TrayAppTest, StartsHiddenInTheTrayAndQuitterEndsWithCodeZero) {
     ASSERT_FALSE(ShellRecorder::s_requests.empty());
     EXPECT_EQ(ShellRecorder::s_requests.back().operation, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(ShellRecorder::s_requests.back().uFlags, 0u);
+    EXPECT_EQ(CountingLinkSystem::s_ends, 1);
+    CLinkLabel::s_pOpenerCalls = systemCalls;
 }
 
 TEST(TrayAppTest, IconNeverTakenShowsOneBoxCaptionedWithTheTitleAndEndsWithCodeOne) {

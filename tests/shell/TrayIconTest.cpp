@@ -331,8 +331,9 @@ TEST_F(TrayIconTest, ReAddRefusedOnceIsTriedAgainUntilTheIconIsBack) {
     Requests().clear();
 
     EXPECT_EQ(::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0), 0);
-    ASSERT_EQ(Requests().size(), 2u);
+    ASSERT_EQ(Requests().size(), 3u);
     EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(Requests()[2].operation, static_cast<DWORD>(NIM_MODIFY)) << "is the icon there after all?";
     EXPECT_FALSE(m_tray->IsAdded());
     EXPECT_TRUE(m_tray->IsReAdding());
     EXPECT_EQ(AfxTallyLiveTimers(), timers + 1);
@@ -381,8 +382,12 @@ TEST_F(TrayIconTest, ReAddRefusedLongerThanTheSeriesStopsUntilTheNextTaskbar) {
     PumpUntil([] { return false; }, 150);
     EXPECT_EQ(RequestsOf(NIM_ADD).size(), asked) << "tries went on after the series";
     EXPECT_FALSE(m_tray->IsAdded());
+    size_t wholeRecordModifies = 0;  // the animation's ticks modify the icon alone
+    for (const ShellRequest& r : RequestsOf(NIM_MODIFY)) wholeRecordModifies += r.uFlags == 7u ? 1 : 0;
+    EXPECT_EQ(wholeRecordModifies, asked) << "one modify after each refused add";
+    Requests().clear();
     EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
-    EXPECT_TRUE(RequestsOf(NIM_MODIFY).empty()) << "a tooltip for an icon not in the tray";
+    EXPECT_TRUE(Requests().empty()) << "a tooltip for an icon not in the tray";
 
     // The shell restarts once more and now takes the icon.
     m_shell.s_addsToRefuse = 0;
@@ -395,11 +400,16 @@ TEST_F(TrayIconTest, ReAddRefusedLongerThanTheSeriesStopsUntilTheNextTaskbar) {
     EXPECT_FALSE(m_tray->IsReAdding());
 }
 
-TEST_F(TrayIconTest, RefusedAddLeavesHookAndAnimationButNoTipUpdatesOrDelete) {
+// A shell that never takes the icon. Its refusal proves nothing (the add may have timed out while
+// the taskbar still took it), so the icon is deleted at the end all the same.
+TEST_F(TrayIconTest, RefusedAddLeavesHookAndAnimationAndNoTipUpdatesButDeletesAtTheEnd) {
     m_shell.s_answer = FALSE;
     EXPECT_FALSE(CreateAnimated());
     EXPECT_FALSE(m_tray->IsAdded());
-    ASSERT_EQ(Requests().size(), 1u);
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_MODIFY)) << "is the icon there after all?";
+    EXPECT_EQ(Requests()[1].uFlags, 7u);
     EXPECT_NE(CHookWnd::FirstHookOf(Owner()), nullptr);
     EXPECT_FALSE(m_tray->IsReAdding()) << "the first add is the caller's to try again";
 
@@ -411,8 +421,72 @@ TEST_F(TrayIconTest, RefusedAddLeavesHookAndAnimationButNoTipUpdatesOrDelete) {
     Requests().clear();
     EXPECT_FALSE(m_tray->UpdateTip("JJ"));
     EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
-    m_tray.reset();
     EXPECT_TRUE(Requests().empty());
+    m_tray.reset();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(Requests()[0].uFlags, 0u);
+}
+
+// The shell's time-out: it reports failure although its taskbar takes the icon. The modify that
+// follows finds the icon, so it counts as added: the tooltip follows the clock and the icon
+// leaves at the end. The same holds for the add after a new taskbar.
+TEST_F(TrayIconTest, AddReportedFailedWhileTheShellTookTheIconCountsAsAdded) {
+    m_shell.s_addsTimingOut = 1;
+    ASSERT_TRUE(CreateAnimated());
+    EXPECT_TRUE(m_tray->IsAdded());
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_EQ(Requests()[1].uFlags, 7u);
+    EXPECT_EQ(Requests()[1].tip, "Vesparo!");
+    EXPECT_EQ(Requests()[1].uCallbackMessage, CALLBACK_MESSAGE);
+
+    Requests().clear();
+    EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].tip, "JJ=2451596.00000 JD=21.50000");
+
+    // A new taskbar whose add times out too: no series of tries, the icon is there.
+    m_shell.s_addsTimingOut = 1;
+    Requests().clear();
+    ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
+    ASSERT_EQ(Requests().size(), 3u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(Requests()[2].operation, static_cast<DWORD>(NIM_MODIFY));
+    EXPECT_EQ(Requests()[2].tip, "JJ=2451596.00000 JD=21.50000");
+    EXPECT_TRUE(m_tray->IsAdded());
+    EXPECT_FALSE(m_tray->IsReAdding());
+
+    Requests().clear();
+    m_tray.reset();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
+    EXPECT_FALSE(ShellRecorder::s_iconHeld) << "a dead icon left in the tray";
+}
+
+// A new taskbar takes the icon but reports a time-out, and is still too busy for the modify: the
+// next try of the series is refused (the icon is there) and the modify that follows ends the
+// series with the icon counted as added.
+TEST_F(TrayIconTest, ReAddTryRefusedBecauseTheIconIsThereEndsTheSeries) {
+    QuickReAdds quick(20, 60);
+    ASSERT_TRUE(CreateAnimated());
+    m_shell.s_addsTimingOut = 1;
+    m_shell.s_modifiesToRefuse = 1;
+    ::SendMessageA(Owner(), g_nTaskbarCreatedMsg, 0, 0);
+    EXPECT_FALSE(m_tray->IsAdded()) << "neither the add nor the modify was answered";
+    EXPECT_TRUE(ShellRecorder::s_iconHeld);
+    EXPECT_TRUE(m_tray->IsReAdding());
+
+    ASSERT_TRUE(PumpUntil([&] { return m_tray->IsAdded(); }, 3000)) << "the icon never counted as added";
+    EXPECT_FALSE(m_tray->IsReAdding());
+    EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
+    // The first add, the one that timed out, and the try refused because the icon was there.
+    EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 2u);
+    Requests().clear();
+    m_tray.reset();
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
 }
 
 TEST_F(TrayIconTest, DestroyingTheIconAfterAnAddDeletesItOnce) {

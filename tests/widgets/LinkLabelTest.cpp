@@ -3,6 +3,7 @@
 // error texts, the ".htm" fallback against a registry the test writes, and the hand cursor
 // read from a planted help program without running it.
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
@@ -313,7 +314,11 @@ TEST_F(LinkLabelTest, ClickThatOpensShowsTheVisitedColourAtOnceAndEndsTheHover) 
         PumpMessagesFor(50);
         ::ValidateRect(control, nullptr);
 
+        EXPECT_TRUE(FakeOpener::s_calls.empty()) << "nothing asked of the system before the click";
+
         Click(control);
+        // COM is started for the shell first, at the click: not when the label was attached.
+        EXPECT_EQ(FakeOpener::s_calls, (std::vector<std::string>{"com start", "shell"}));
         ASSERT_EQ(FakeOpener::s_shellRequests.size(), 1u);
         EXPECT_EQ(FakeOpener::s_shellRequests[0].file, "https://vesparo.example.org/");
         EXPECT_TRUE(FakeOpener::s_commands.empty());
@@ -522,6 +527,99 @@ TEST_F(OpenLinkTest, WebAddressTheShellCannotOpenGoesToTheRegisteredBrowser) {
     FakeOpener::s_shellAnswer = SE_ERR_NOASSOC;
     CLinkLabel::OpenLink("mailto:auteur@example.org", SW_SHOW);
     EXPECT_TRUE(FakeOpener::s_keysAsked.empty());
+}
+
+// COM is started once per run, apartment-threaded with OLE1 DDE off, before the first opening
+// only; at the exit it is ended exactly when that start succeeded (S_FALSE: it was already
+// started on this thread, and that start too must be balanced). A failed start does not stop the
+// opening.
+TEST_F(OpenLinkTest, ComStartsOnceBeforeTheFirstOpeningAndEndsOnlyAfterASuccessfulStart) {
+    const struct {
+        HRESULT answer;
+        bool ended;
+    } cases[] = {
+        {S_OK, true},
+        {S_FALSE, true},
+        {RPC_E_CHANGED_MODE, false},
+        {HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), false},  // no ole32.dll
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.answer);
+        FakeOpener fresh;
+        FakeOpener::s_comAnswer = c.answer;
+        FakeOpener::s_shellAnswer = SE_ERR_NOASSOC;
+        FakeOpener::RegisterBrowser("C:\\nav.exe \"%1\"");
+        EXPECT_EQ(CLinkLabel::OpenLink("http://www.aude.asso.fr/", SW_SHOW), 33);
+        FakeOpener::s_shellAnswer = 42;
+        EXPECT_EQ(CLinkLabel::OpenLink("mailto:auteur@example.org", SW_SHOW), 42);
+        EXPECT_EQ(FakeOpener::s_calls, (std::vector<std::string>{"com start", "shell", "shell"}));
+        EXPECT_EQ(FakeOpener::s_comFlags,
+                  std::vector<DWORD>{COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE});
+
+        FakeOpener::s_calls.clear();
+        CLinkLabel::EndShellCom();
+        CLinkLabel::EndShellCom();
+        EXPECT_EQ(FakeOpener::s_calls,
+                  c.ended ? std::vector<std::string>{"com end"} : std::vector<std::string>{});
+
+        // A later opening starts COM again, as the first of its run would.
+        FakeOpener::s_calls.clear();
+        CLinkLabel::OpenLink("mailto:auteur@example.org", SW_SHOW);
+        EXPECT_EQ(FakeOpener::s_calls, (std::vector<std::string>{"com start", "shell"}));
+    }
+}
+
+// The system's own COM start, as the first opening makes it: ole32.dll comes from the system
+// folder at that call (not earlier), the thread gets a single-threaded apartment, and the end
+// balances the start.
+TEST(ShellComTest, SystemStartLoadsOle32FromTheSystemFolderAtTheFirstCall) {
+    ASSERT_EQ(::GetModuleHandleA("ole32.dll"), nullptr) << "loaded before any link was opened";
+    const LinkOpenerCalls& system = *CLinkLabel::s_pOpenerCalls;
+    ASSERT_EQ(system.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE), S_OK);
+    const HMODULE ole32 = ::GetModuleHandleA("ole32.dll");
+    ASSERT_NE(ole32, nullptr);
+    char loaded[MAX_PATH] = "";
+    char expected[MAX_PATH] = "";
+    ::GetModuleFileNameA(ole32, loaded, MAX_PATH);
+    ::GetSystemDirectoryA(expected, MAX_PATH);
+    EXPECT_EQ(lstrcmpiA(loaded, (std::string(expected) + "\\ole32.dll").c_str()), 0) << loaded;
+    // Another threading model is refused now: the apartment is the one asked for.
+    EXPECT_EQ(system.coInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    system.coUninitialize();
+}
+
+// An expandable ".htm" command line ("%ProgramFiles%\...") runs with its variables expanded, by
+// the system's own expansion; a plain string keeps its percent signs as written.
+TEST_F(OpenLinkTest, ExpandableCommandLineIsExpandedAndAPlainOneIsUsedAsItIs) {
+    ASSERT_TRUE(::SetEnvironmentVariableA("VESPARO_NAV_DIR", "C:\\Program Files\\Nav"));
+    const std::string stored = "\"%VESPARO_NAV_DIR%\\nav.exe\" -url \"%1\"";
+    const struct {
+        DWORD type;
+        std::string command;
+    } cases[] = {
+        {REG_EXPAND_SZ, "\"C:\\Program Files\\Nav\\nav.exe\" -url  http://www.aude.asso.fr/"},
+        {REG_SZ, "\"%VESPARO_NAV_DIR%\\nav.exe\" -url  http://www.aude.asso.fr/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        FakeOpener fresh;
+        FakeOpener::s_shellAnswer = SE_ERR_NOASSOC;
+        FakeOpener::s_values.push_back({".htm", REG_SZ, std::string("htmlfile", 9)});
+        FakeOpener::s_values.push_back({"htmlfile\\shell\\open\\command", c.type, stored + '\0'});
+        EXPECT_EQ(CLinkLabel::OpenLink("http://www.aude.asso.fr/", SW_SHOW), 33);
+        ASSERT_EQ(FakeOpener::s_commands.size(), 1u);
+        EXPECT_EQ(FakeOpener::s_commands[0], c.command);
+    }
+
+    // An expansion that no longer fits one registry value is refused, never cut: the shell's code.
+    ASSERT_TRUE(::SetEnvironmentVariableA("VESPARO_NAV_DIR", std::string(300, 'd').c_str()));
+    FakeOpener fresh;
+    FakeOpener::s_shellAnswer = SE_ERR_NOASSOC;
+    FakeOpener::s_values.push_back({".htm", REG_SZ, std::string("htmlfile", 9)});
+    FakeOpener::s_values.push_back({"htmlfile\\shell\\open\\command", REG_EXPAND_SZ, stored + '\0'});
+    EXPECT_EQ(CLinkLabel::OpenLink("http://www.aude.asso.fr/", SW_SHOW), SE_ERR_NOASSOC);
+    EXPECT_TRUE(FakeOpener::s_commands.empty());
+    ::SetEnvironmentVariableA("VESPARO_NAV_DIR", nullptr);
 }
 
 TEST_F(OpenLinkTest, CommandThatWouldNotFitItsBufferIsNeverCutButReportedAsTheShellsFailure) {

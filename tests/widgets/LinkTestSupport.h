@@ -61,7 +61,8 @@ struct FakeRegistryValue {
     std::string bytes;
 };
 
-// While alive, the label's opener table answers as the test sets it and records every call.
+// While alive, the label's opener table answers as the test sets it and records every call. COM's
+// start for the shell is forgotten (ended through this table) when it comes and when it goes.
 class FakeOpener {
 public:
     FakeOpener() {
@@ -69,6 +70,10 @@ public:
         m_savedBeep = CLinkLabel::s_pfnMessageBeep;
         CLinkLabel::s_pOpenerCalls = &kCalls;
         CLinkLabel::s_pfnMessageBeep = &Beep;
+        CLinkLabel::EndShellCom();
+        s_calls.clear();
+        s_comAnswer = S_OK;
+        s_comFlags.clear();
         s_shellAnswer = 42;
         s_winExecAnswer = 33;
         s_shellRequests.clear();
@@ -79,6 +84,7 @@ public:
         s_beeps.clear();
     }
     ~FakeOpener() {
+        CLinkLabel::EndShellCom();
         CLinkLabel::s_pOpenerCalls = m_saved;
         CLinkLabel::s_pfnMessageBeep = m_savedBeep;
     }
@@ -91,8 +97,11 @@ public:
         s_values.push_back({"htmlfile\\shell\\open\\command", REG_SZ, command + '\0'});
     }
 
-    static inline INT_PTR s_shellAnswer;  // what ShellExecuteA returns
-    static inline UINT s_winExecAnswer;   // what WinExec returns
+    static inline HRESULT s_comAnswer;               // what CoInitializeEx returns
+    static inline std::vector<DWORD> s_comFlags;     // the flags of each CoInitializeEx
+    static inline std::vector<std::string> s_calls;  // "com start", "shell", "com end", in order
+    static inline INT_PTR s_shellAnswer;             // what ShellExecuteA returns
+    static inline UINT s_winExecAnswer;              // what WinExec returns
     static inline std::vector<ShellOpenRequest> s_shellRequests;
     static inline std::vector<std::string> s_commands;  // command lines given to WinExec
     static inline std::vector<int> s_commandShows;
@@ -104,6 +113,7 @@ public:
 private:
     static HINSTANCE WINAPI ShellExecute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                                          LPCSTR directory, INT show) {
+        s_calls.push_back("shell");
         s_shellRequests.push_back({owner, verb ? verb : "(null)", file ? file : "(null)",
                                    parameters == nullptr, directory == nullptr, show});
         return reinterpret_cast<HINSTANCE>(s_shellAnswer);
@@ -142,12 +152,19 @@ private:
         s_commandShows.push_back(static_cast<int>(show));
         return s_winExecAnswer;
     }
+    static HRESULT WINAPI StartCom(LPVOID reserved, DWORD flags) {
+        s_calls.push_back(reserved == nullptr ? "com start" : "com start with a reserved pointer");
+        s_comFlags.push_back(flags);
+        return s_comAnswer;
+    }
+    static void WINAPI EndCom() { s_calls.push_back("com end"); }
     static BOOL WINAPI Beep(UINT type) {
         s_beeps.push_back(type);
         return TRUE;
     }
 
-    static inline const LinkOpenerCalls kCalls = {&ShellExecute, &OpenKey, &QueryValue, &CloseKey, &WinExec};
+    static inline const LinkOpenerCalls kCalls = {&ShellExecute, &OpenKey,  &QueryValue, &CloseKey,
+                                                  &WinExec,      &StartCom, &EndCom};
     const LinkOpenerCalls* m_saved;
     CLinkLabel::MessageBeepProc m_savedBeep;
 };
