@@ -128,7 +128,10 @@ def draw_application(size):
     fine = size >= 40    # the tube's highlight and the star's heart
     # The star the telescope points at, top right.
     star_r = (5.5 if detail else 6.5) * u
-    cx, cy = size - star_r - 1, star_r + 1
+    # From 40 pixels on, the star keeps off the right edge: the About box shows the icon just
+    # left of its text, and at 200 % its image reaches into the gap the dialog leaves.
+    pad = size // 16 if size >= 40 else 0
+    cx, cy = size - star_r - 1 - pad, star_r + 1
     if size >= 40:
         draw_star(g, cx, cy, star_r, small=not fine)
     else:
@@ -179,28 +182,45 @@ def sheet(g, x0, y0, x1, y1, fold, lines_from, last_short):
         y += step
 
 
+def visible_rows(size):
+    """The rows of a button icon the program's buttons show: they are lower than the icon, which
+    is centred in them and loses its top and bottom rows. The buttons (17 dialog units) are 27
+    pixels high at 96 DPI and 42 at 144 and 192, where "MS Sans Serif" stops growing at 20
+    pixels; the 64-pixel image must then fit in 42 rows."""
+    if size >= 64:
+        return 11, 53
+    return int(round(size * 4 / 32)), int(round(size * 28 / 32))
+
+
+def band(size):
+    """Maps design rows 4 to 28 into the visible rows: y(units) -> pixel row."""
+    top, bottom = visible_rows(size)
+    return lambda units: int(round(top + (units - 4) * (bottom - top) / 24))
+
+
 def draw_report(size):
-    # Within rows 4 to 28 of 32: the program's buttons are lower than the icon, which is centred
-    # in them and loses its top and bottom rows, at every scale.
+    # Within the rows the buttons show (see visible_rows).
     g = Grid(size)
-    x0, y0, x1, y1 = g.px(8), g.px(5), g.px(25), g.px(27)
+    y = band(size)
+    x0, y0, x1, y1 = g.px(8), y(5), g.px(25), y(27)
     fold = g.px(5)
     sheet(g, x0, y0, x1, y1, fold, y0 + fold + max(2, g.px(2)), last_short=True)
     return g.result()
 
 
 def draw_clipboard(size):
-    # Within rows 4 to 28 of 32, like the report icon.
+    # Within the rows the buttons show, like the report icon.
     g = Grid(size)
+    y = band(size)
     t = max(1, size // 40)
-    bx0, by0, bx1, by1 = g.px(5), g.px(7), g.px(27), g.px(27)
+    bx0, by0, bx1, by1 = g.px(5), y(7), g.px(27), y(27)
     g.rect(bx0 - t, by0 - t, bx1 + t, by1 + t, BOARD_EDGE)
     g.rect(bx0, by0, bx1, by1, BOARD)
-    sheet(g, g.px(8), g.px(10), g.px(24), g.px(25), 0, g.px(10) + max(2, g.px(3)), last_short=False)
+    sheet(g, g.px(8), y(10), g.px(24), y(25), 0, y(10) + max(2, g.px(3)), last_short=False)
     cx0, cx1 = g.px(11), g.px(21)
-    g.rect(cx0 - t, g.px(5) - t, cx1 + t, g.px(9) + t, EDGE)
-    g.rect(cx0, g.px(5), cx1, g.px(9), CLIP)
-    g.rect(cx0 + g.px(2), g.px(5), cx1 - g.px(2), g.px(5) + t, CLIP_LIGHT)
+    g.rect(cx0 - t, y(5) - t, cx1 + t, y(9) + t, EDGE)
+    g.rect(cx0, y(5), cx1, y(9), CLIP)
+    g.rect(cx0 + g.px(2), y(5), cx1 - g.px(2), y(5) + t, CLIP_LIGHT)
     return g.result()
 
 
