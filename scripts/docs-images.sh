@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # docs-images.sh [--run] [--dpi N]
 # The README's pictures of what a user sees, made from the end-to-end screenshots so that they
-# show the program as it is:
-#   (no option)  docs/images/*.png from out/screenshots/e2e/ (left by the last end-to-end run)
-#   --run        runs the end-to-end scenarios that take those screenshots first
-#   --dpi N      runs them with the screen at N dots per inch (Wine's LogPixels; 144 is 150 %)
-#                and keeps their screenshots in out/screenshots/e2e-<N>dpi/; docs/ is untouched
+# show the program as it is, at 100 % and at 200 %:
+#   (no option)  docs/images/NAME.png (96 DPI) and docs/images/NAME-200.png (192 DPI) from
+#                out/screenshots/e2e-96dpi/ and out/screenshots/e2e-192dpi/ (left by --run)
+#   --run        first takes the screenshots: the scenarios that take them at 96, 120, 144 and
+#                192 DPI, each resolution in a Wine session of its own, its screenshots kept in
+#                out/screenshots/e2e-<N>dpi/; at 144 DPI (150 %) every end-to-end scenario runs,
+#                so the whole suite passes there too. Fails when any scenario fails.
+#   --dpi N      only the scenarios at N DPI, all of them, into out/screenshots/e2e-<N>dpi/;
+#                docs/ is untouched
+# Look at every resolution's screenshots: nothing cut, overlapping or blurred, accents right.
 # Each picture is the screenshot with the empty root window around the tray painted in a
 # desktop colour and its metadata stripped, so that an unchanged screen gives unchanged bytes.
 set -euo pipefail
@@ -22,52 +27,67 @@ pictures=(
   "report-dialog      report-dialog     report_measurement"
   "about-box          about-box         about_box"
 )
+# The resolutions looked at, and the two the README shows.
+resolutions=(96 120 144 192)
+shown=("96 " "192 -200")
 
-# Inside a Wine session (see below): the screen's resolution, then the scenarios.
-if [[ ${1:-} == --in-session ]]; then
-  dpi=$2; shift 2
-  "$VESPARO_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-    </dev/null >/dev/null 2>&1
-  # Windows and Wine read the resolution when a session starts: a new server, warmed up again.
-  "$VESPARO_WINESERVER" -k; "$VESPARO_WINESERVER" -w
-  "$VESPARO_WINESERVER" -p
-  "$VESPARO_WINE" wineboot </dev/null >/dev/null 2>&1
-  exec "$root/tests/e2e/run.sh" "$root/build/win64/Vesparo.exe" "$@"
-fi
-
-run= dpi=
+run= only=
 while [[ $# -gt 0 ]]; do
   case $1 in
     --run) run=1; shift ;;
-    --dpi) dpi=$2; run=1; shift 2 ;;
+    --dpi) only=$2; shift 2 ;;
     *) echo "usage: scripts/docs-images.sh [--run] [--dpi N]" >&2; exit 2 ;;
   esac
 done
 
-if [[ -n $run ]]; then
-  "$root/scripts/install-packages.sh"
-  "$root/scripts/build.sh" win64 >/dev/null
-  scenarios=()
-  for p in "${pictures[@]}"; do read -r _ _ scenario <<<"$p"; scenarios+=("$scenario"); done
-  "$root/scripts/with-wine.sh" "$0" --in-session "${dpi:-96}" "${scenarios[@]}"
-fi
-
-if [[ -n $dpi ]]; then
+# take DPI [SCENARIO...]: the scenarios (all without names) at DPI, screenshots kept apart.
+take() {
+  local dpi=$1; shift
+  local status=0
+  echo "== $dpi DPI"
+  VESPARO_DPI=$dpi "$root/scripts/with-wine.sh" "$root/tests/e2e/run.sh" "$root/build/win64/Vesparo.exe" "$@" \
+    || status=$?
   rm -rf "$shots-${dpi}dpi"
   cp -r "$shots" "$shots-${dpi}dpi"
   echo "screenshots at $dpi DPI: $shots-${dpi}dpi"
-  exit 0
+  return "$status"
+}
+
+if [[ -n $run || -n $only ]]; then
+  "$root/scripts/install-packages.sh"
+  "$root/scripts/build.sh" win64 >/dev/null
+fi
+if [[ -n $only ]]; then
+  take "$only"
+  exit
+fi
+if [[ -n $run ]]; then
+  scenarios=()
+  for p in "${pictures[@]}"; do read -r _ _ scenario <<<"$p"; scenarios+=("$scenario"); done
+  failed=()
+  for dpi in "${resolutions[@]}"; do
+    if [[ $dpi == 144 ]]; then take "$dpi" || failed+=("$dpi")
+    else take "$dpi" "${scenarios[@]}" || failed+=("$dpi"); fi
+  done
+  if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "docs-images.sh: scenarios failed at ${failed[*]} DPI; docs/ is untouched" >&2
+    exit 1
+  fi
 fi
 
 mkdir -p "$docs"
-for p in "${pictures[@]}"; do
-  read -r name shot _ <<<"$p"
-  [[ -f $shots/$shot.png ]] || { echo "docs-images.sh: no $shots/$shot.png: run with --run" >&2; exit 1; }
-  # The root window of the virtual screen is black; the tray pictures show some of it. Painted
-  # from the corner, only the black that touches it changes, not text or icons.
-  paint=()
-  [[ $(convert "$shots/$shot.png" -format '%[hex:p{0,0}]' info:) == 000000* ]] \
-    && paint=(-fill '#3a6ea5' -draw 'color 0,0 floodfill')
-  convert "$shots/$shot.png" "${paint[@]}" -strip -define png:exclude-chunks=date,time "$docs/$name.png"
-  echo "$docs/$name.png"
+for s in "${shown[@]}"; do
+  read -r dpi suffix <<<"$s"
+  for p in "${pictures[@]}"; do
+    read -r name shot _ <<<"$p"
+    from=$shots-${dpi}dpi/$shot.png
+    [[ -f $from ]] || { echo "docs-images.sh: no $from: run with --run" >&2; exit 1; }
+    # The root window of the virtual screen is black; the tray pictures show some of it. Painted
+    # from the corner, only the black that touches it changes, not text or icons.
+    paint=()
+    [[ $(convert "$from" -format '%[hex:p{0,0}]' info:) == 000000* ]] \
+      && paint=(-fill '#3a6ea5' -draw 'color 0,0 floodfill')
+    convert "$from" "${paint[@]}" -strip -define png:exclude-chunks=date,time "$docs/$name${suffix:-}.png"
+    echo "$docs/$name${suffix:-}.png"
+  done
 done

@@ -11,7 +11,7 @@ packages=(
   libbenchmark-dev liberfa-dev libnova-dev valgrind
   libx11-dev
   wixl msitools zip unzip binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  python3
+  python3 python3-pil icoutils
   clang-format
 )
 

@@ -59,6 +59,7 @@ mkdir -p "$stage" "$output"
 exe64=$(build_program win64 x86_64)
 mkdir -p "$stage/msi"
 cp "$exe64" "$stage/msi/Vesparo.exe"
+cp "$root/res/vesparo.ico" "$stage/msi/Vesparo.ico"
 msi=$output/Vesparo-$version-x64.msi
 # One product code per version, whoever builds it: a rebuilt package of an installed version is
 # then that same product, never a second copy beside it.
@@ -68,7 +69,7 @@ product_code=$(python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.
   "$upgrade_code" "$version")
 # wixl reads the files a package holds relative to the folder it runs in.
 (cd "$stage/msi" && wixl --arch x64 -D Version="$version" -D ProductCode="$product_code" \
-  -D ExeFile=Vesparo.exe -o "$stage/msi/Vesparo.msi" "$root/packaging/Vesparo.wxs")
+  -D ExeFile=Vesparo.exe -D IconFile=Vesparo.ico -o "$stage/msi/Vesparo.msi" "$root/packaging/Vesparo.wxs")
 # What wixl cannot say (see packaging/Vesparo.wxs):
 #  - the summary's languages: French, as the product's; and its author in code page 1252, the
 #    summary's own (wixl writes it in UTF-8);

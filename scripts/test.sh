@@ -77,6 +77,18 @@ if ready win64 "Windows tests" && [[ -f build/win64/CTestTestfile.cmake ]]; then
   count_ctest "Windows tests" "$logs/ctest-win64.log" $?
 fi
 
+# The tests whose results depend on the screen's resolution, again at 150 % and 200 %, each in a
+# session started at that resolution (which the first of them checks): icon sizes and the
+# buttons' layout. The pictures at every resolution are scripts/docs-images.sh's business.
+echo "== Windows tests at 144 and 192 DPI"
+if ready win64 "Windows tests at 144 and 192 DPI" && [[ -f build/win64/CTestTestfile.cmake ]]; then
+  for dpi in 144 192; do
+    VESPARO_DPI=$dpi scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 \
+      -R 'SystemDpi|^IconButtonTest\.' >"$logs/ctest-win64-${dpi}dpi.log" 2>&1
+    count_ctest "Windows tests at $dpi DPI" "$logs/ctest-win64-${dpi}dpi.log" $?
+  done
+fi
+
 if [[ -x scripts/run-fuzz.sh && -d build/fuzz ]] && ready fuzz fuzzing; then
   echo "== fuzzing (${fuzz_seconds}s per target)"
   if scripts/run-fuzz.sh build/fuzz "$fuzz_seconds" >"$logs/fuzz.log" 2>&1; then stage_ok fuzzing

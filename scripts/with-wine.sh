@@ -7,6 +7,8 @@
 #   DISPLAY      the virtual display      WINEPREFIX  the fresh prefix
 #   VESPARO_WINE the 64-bit Wine loader   VESPARO_WINESERVER  its server
 #   VESPARO_SESSION_DIR  a scratch folder removed at the end
+# With VESPARO_DPI=N in the environment, the session's screen has N dots per inch (96 is 100 %,
+# 144 is 150 %, 192 is 200 %); COMMAND then sees VESPARO_EXPECT_DPI=N too.
 # The exit code is COMMAND's.
 set -uo pipefail
 
@@ -53,8 +55,12 @@ trap 'exit 143' TERM
 
 fail() { echo "with-wine: $*" >&2; exit 1; }
 
-# Xvfb picks a free display and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$session/display" >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number to fd 3. A screen of more dots per inch is
+# larger in pixels, as a laptop's at 200 % is: 1024 x 768 at 100 %, so the dialogs fit at each.
+scale=${VESPARO_DPI:-96}
+[[ $scale =~ ^[0-9]+$ ]] || fail "VESPARO_DPI is not a number: $scale"
+(( scale >= 96 )) || scale=96
+Xvfb -displayfd 3 -screen 0 "$((1024 * scale / 96))x$((768 * scale / 96))x24" -nolisten tcp 3>"$session/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
   [[ -s $session/display ]] && break
@@ -70,6 +76,12 @@ export DISPLAY=:$(tr -d '[:space:]' <"$session/display")
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
 # Debian's Wine misses its own fonts in new prefixes ("MS Sans Serif", Tahoma, Marlett).
 cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+# The screen's resolution is read when the session starts, hence before the server below.
+if [[ -n ${VESPARO_DPI:-} ]]; then
+  "$WINE" reg add "${VESPARO_DPI_KEY:-HKCU\Control Panel\Desktop}" /v LogPixels /t REG_DWORD /d "$VESPARO_DPI" /f \
+    </dev/null >/dev/null 2>&1 || fail "could not set the screen's resolution"
+  export VESPARO_EXPECT_DPI=$VESPARO_DPI
+fi
 "$WINESERVER" -w
 # A persistent server and one warm-up, so Wine's background services don't hold on to the
 # output pipes of the commands that follow and each Wine start is quick.

@@ -29,10 +29,14 @@ UINT CTrayNotifyIcon::s_nReAddAttempts = 60;
 
 // Neither load asks for a shared handle (LoadIconA would give one, which must never be
 // destroyed): the caller owns what it gets and destroys it.
+// The taskbar shows the icon at the system's small-icon size (16 at 100 %, 24 at 150 %, 32 at
+// 200 %); loaded at that size, the image drawn for it is taken instead of a 16-pixel one
+// enlarged. The program is system-DPI aware, so the size holds for the whole run.
 HICON LoadSmallIcon(UINT resourceId) {
     const HINSTANCE module = AfxGetResourceHandle();
     LPCSTR name = MAKEINTRESOURCEA(LOWORD(resourceId));
-    HICON icon = static_cast<HICON>(::LoadImageA(module, name, IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    HICON icon = static_cast<HICON>(::LoadImageA(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                 ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     if (icon == nullptr) {
         icon = static_cast<HICON>(
             ::LoadImageA(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_DEFAULTSIZE));

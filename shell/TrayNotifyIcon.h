@@ -58,8 +58,8 @@ static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "first-version tray record, 32-bit 
 static_assert(offsetof(NOTIFYICONDATAA, szTip) + kTrayTooltipSize == NOTIFYICONDATAA_V1_SIZE,
               "the tooltip's capacity is what the first-version record holds");
 
-// Loads an icon resource of the program at 16 x 16, or failing that at the system's standard
-// icon size. Each call gives a handle of its own, never a shared one, or null: the caller owns
+// Loads an icon resource of the program at the system's small-icon size (SM_CXSMICON x
+// SM_CYSMICON), or failing that at its standard icon size. Each call gives a handle of its own, never a shared one, or null: the caller owns
 // it and destroys it with DestroyTrayIcon.
 HICON LoadSmallIcon(UINT resourceId);
 // Destroys an icon that LoadSmallIcon gave; nothing for null.

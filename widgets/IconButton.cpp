@@ -40,15 +40,18 @@ void CIconButton::SetIconResource(UINT id) {
         return;
     }
     DestroyIcon();
-    m_hIcon = static_cast<HICON>(
-        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    // At the system's large-icon size: the dialog grows with the system's DPI (its units follow
+    // the font), and the image drawn for that size keeps icon and button in proportion.
+    m_hIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON,
+                                              ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON),
+                                              LR_DEFAULTCOLOR));
     m_nIconId = id;
     AfxTallyCreated(TalliedKind::IconOrCursor, m_hIcon);
     ICONINFO info{};
     if (m_hIcon && ::GetIconInfo(m_hIcon, &info)) {
         // An icon's hot spot is its centre.
-        m_iconWidth = static_cast<BYTE>(info.xHotspot * 2);
-        m_iconHeight = static_cast<BYTE>(info.yHotspot * 2);
+        m_iconWidth = static_cast<WORD>(info.xHotspot * 2);
+        m_iconHeight = static_cast<WORD>(info.yHotspot * 2);
         // GetIconInfo hands out copies of the icon's two bitmaps; they are the caller's to delete.
         if (info.hbmMask) ::DeleteObject(info.hbmMask);
         if (info.hbmColor) ::DeleteObject(info.hbmColor);

@@ -31,7 +31,7 @@ public:
     // Destroys the icon; the window, if any, goes with the base class.
     ~CIconButton() override;
 
-    // Loads the icon resource `id` of the program at the size stored in it, unless the button
+    // Loads the icon resource `id` of the program at the system's large-icon size, unless the button
     // holds that icon already, and repaints the button at once. An icon that cannot be loaded
     // leaves the button without one (and the caption centred in the whole button).
     void SetIconResource(UINT id);
@@ -52,8 +52,8 @@ protected:
     BOOL m_bHover = FALSE;    // shows the raised border and, as a rule, holds the mouse capture
     HICON m_hIcon = nullptr;  // owned; drawn at its own size
     UINT m_nIconId = 0;       // the resource m_hIcon was loaded from
-    BYTE m_iconHeight = 0;    // pixels
-    BYTE m_iconWidth = 0;     // pixels
+    WORD m_iconHeight = 0;    // pixels; up to 256 at the largest scales
+    WORD m_iconWidth = 0;     // pixels
     COLORREF m_faceColor;     // COLOR_BTNFACE when the object was made
     COLORREF m_textColor;     // COLOR_BTNTEXT when the object was made
 

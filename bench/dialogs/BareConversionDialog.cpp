@@ -10,7 +10,9 @@ namespace {
 
 constexpr UINT_PTR kCaptionTimerId = 0;
 constexpr UINT kCaptionPeriodMs = 200;
-constexpr int kIconSize = 32;   // both button icons are 32 x 32
+// Both button icons are loaded at the system's large-icon size, square, which a system-DPI-aware
+// program keeps for its life (32 at 96 DPI, 48 at 144).
+const int kIconSize = ::GetSystemMetrics(SM_CXICON);
 constexpr int kIconMargin = 3;  // between the button's edge, the icon and the caption's box
 const char kSettingsFile[] = "./info.ini";
 const char kLongitudeSection[] = "COORD";
@@ -112,7 +114,7 @@ void OnInitDialog(HWND dialog, BareDialog* state) {
     for (size_t i = 0; i < kIconButtonCount; ++i) {
         ::SendDlgItemMessageA(dialog, kIconButtons[i].id, BM_SETSTYLE, BS_OWNERDRAW, TRUE);
         state->icons[i] = static_cast<HICON>(::LoadImageA(instance, MAKEINTRESOURCEA(kIconButtons[i].iconId),
-                                                          IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+                                                          IMAGE_ICON, kIconSize, kIconSize, LR_DEFAULTCOLOR));
     }
 
     // Read all three first: putting one in its field writes that key back at once.

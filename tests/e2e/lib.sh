@@ -181,6 +181,11 @@ wait_icon_gone() {  # wait_icon_gone ICON SECONDS
   done
 }
 
+# tray_host_height: the tray host's height in pixels, 24 at 96 DPI, grown with the session's
+# resolution (VESPARO_EXPECT_DPI, set by with-wine.sh) like the taskbar's, so that it holds the
+# larger icons of 150 % and 200 % at their own size.
+tray_host_height() { echo $((24 * ${VESPARO_EXPECT_DPI:-96} / 96)); }
+
 # restart_tray_host: the tray host ends, as when the user's shell crashes, and a new one starts in
 # its place (run.sh stops whichever runs at the end: its pid is in $RUN_DIR/trayer.pid). Without
 # a host Wine shows the icons in a window of its own, and docks them again in the new host.
@@ -189,7 +194,7 @@ restart_tray_host() {
   kill "$old" 2>/dev/null
   for _ in $(seq 50); do kill -0 "$old" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$old" 2>/dev/null && fail "the tray host $old did not end"
-  trayer --edge bottom --align right --widthtype request --height 24 \
+  trayer --edge bottom --align right --widthtype request --height "$(tray_host_height)" \
     --SetDockType false --SetPartialStrut false >>"$RUN_DIR/trayer.log" 2>&1 &
   echo $! >"$RUN_DIR/trayer.pid"
   timeout 10 xdotool search --sync --onlyvisible --class trayer >/dev/null 2>&1 \
@@ -430,12 +435,13 @@ screenshot() {
 # screenshot_window NAME RECORD: the window of that probe record.
 screenshot_window() { screenshot "$1" "$(field rect "$2")"; }
 
-# screenshot_icon NAME ICON: the bottom-right corner of the screen around the icon.
+# screenshot_icon NAME ICON: the bottom-right corner of the screen around the icon (and its
+# tooltip, which grows with the resolution).
 screenshot_icon() {
   local x y; read -r x y <<<"$(icon_center "$2")"
-  local width height l t r
+  local width height l t r dpi=${VESPARO_EXPECT_DPI:-96}
   read -r width height <<<"$(xdotool getdisplaygeometry)"
-  l=$((x - 260)); t=$((y - 100)); r=$((x + 100))
+  l=$((x - 260 * dpi / 96)); t=$((y - 100 * dpi / 96)); r=$((x + 100 * dpi / 96))
   (( l < 0 )) && l=0; (( t < 0 )) && t=0; (( r > width )) && r=$width
   screenshot "$1" "$l,$t,$r,$height"
 }

@@ -53,10 +53,11 @@ else
 fi
 [[ ${E2E_ORDER:-} == random ]] && mapfile -t chosen < <(printf '%s\n' "${chosen[@]}" | shuf)
 
-# One tray host for the run. Each scenario finds its own icons (those that appear when it starts
+# One tray host for the run, as high as the taskbar at the session's resolution (tray_host_height
+# in lib.sh). Each scenario finds its own icons (those that appear when it starts
 # the program), so icons of other scenarios do not disturb it. A scenario may restart the tray
 # host (restart_tray_host in lib.sh); the pid of the one running is kept in $run_dir/trayer.pid.
-trayer --edge bottom --align right --widthtype request --height 24 \
+trayer --edge bottom --align right --widthtype request --height "$((24 * ${VESPARO_EXPECT_DPI:-96} / 96))" \
   --SetDockType false --SetPartialStrut false >"$run_dir/trayer.log" 2>&1 &
 echo $! >"$run_dir/trayer.pid"
 stop_trayer() {

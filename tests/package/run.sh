@@ -311,6 +311,17 @@ $version||2|WIX_DOWNGRADE_DETECTED"
   expect_rows "folders made" "$(msi_rows CreateFolder Directory_ Component_)" "DATADIR|DataFolder"
   expect_rows "files and folders removed" "$(msi_rows RemoveFile Component_ FileName DirProperty InstallMode)" \
     "ProgramFile||INSTALLDIR|2"
+  # The "Apps" entry shows the program's icon file, every size of it, not a copy of the program.
+  expect_rows "the Apps entry's icon" "$(msi_rows Property Property Value | grep '^ARPPRODUCTICON\b')" \
+    "ARPPRODUCTICON|Vesparo.ico"
+  # Exporting a table of streams writes each stream into a folder named after the table, in the
+  # current folder: keep that in the session's.
+  mkdir -p "$work/icon"
+  expect_rows "icons" "$(msi=$(realpath "$msi"); cd "$work/icon" && msi_rows Icon Name)" "Vesparo.ico"
+  msiinfo extract "$msi" Icon.Vesparo.ico >"$work/icon/Vesparo.ico" \
+    || fail "cannot read the icon Vesparo.ico from the package"
+  cmp -s "$work/icon/Vesparo.ico" "$root/res/vesparo.ico" || fail "the package's icon is not res/vesparo.ico"
+  log "ok: the package's icon is the program's icon file ($(stat -c %s "$work/icon/Vesparo.ico") bytes)"
 }
 
 # --- in Wine -----------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "tests/shell/ModalWatcher.h"
+#include "tests/ScreenDpi.h"
 #include "tests/shell/ShellRecorder.h"
 
 namespace {
@@ -66,6 +67,29 @@ TEST(MainFrameTest, LivesHiddenWithItsTrayIconAndRemovesItWhenDestroyed) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].operation, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(requests[0].uFlags, 0u);
+}
+
+// Every picture the shell is given, the first one and each animation frame, is the image drawn
+// for the taskbar's size at this resolution, with its alpha channel: nothing left for the taskbar
+// to enlarge.
+TEST(MainFrameTest, TrayPicturesHaveTheSmallIconSizeOfTheSystemDpi) {
+    ShellRecorder shell;
+    auto& requests = ShellRecorder::s_requests;
+    CMainFrame* frame = new CMainFrame;
+    ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    const HWND hwnd = frame->GetSafeHwnd();
+    ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
+    ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
+    ASSERT_EQ(requests.size(), 3u);
+    const int side = screen_dpi::Scaled(16);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSMICON), side);
+    for (const ShellRequest& r : requests) {
+        const screen_dpi::IconShape shape = screen_dpi::ShapeOf(r.hIcon);
+        EXPECT_EQ(shape.width, side);
+        EXPECT_EQ(shape.height, side);
+        EXPECT_EQ(shape.bitsPerPixel, 32);
+    }
+    ::DestroyWindow(hwnd);
 }
 
 TEST(MainFrameTest, StartupAddRefusedTwiceThenTakenShowsNoBox) {

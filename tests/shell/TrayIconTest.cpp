@@ -17,6 +17,7 @@
 #include "res/resource.h"
 #include "shell/HookWnd.h"
 #include "shell/TrayNotifyIcon.h"
+#include "tests/ScreenDpi.h"
 #include "tests/shell/ModalWatcher.h"
 #include "tests/shell/ShellRecorder.h"
 
@@ -539,7 +540,7 @@ TEST_F(TrayIconTest, TooLongTipsAreCutToWhatTheRecordHolds) {
 
 // Each handle has one owner, the caller: it is the caller's own (not the shared handle a second
 // load would give again), it is counted, and destroying it really destroys it.
-TEST(LoadSmallIconTest, GivesSeparateSixteenPixelHandlesTheCallerDestroys) {
+TEST(LoadSmallIconTest, GivesSeparateHandlesAtTheSystemDpiSmallIconSizeTheCallerDestroys) {
     const long iconsBefore = AfxTallyLive(TalliedKind::IconOrCursor);
     HICON first = LoadSmallIcon(IDI_TRAY_ICON);
     HICON second = LoadSmallIcon(IDI_TRAY_ICON);
@@ -547,13 +548,10 @@ TEST(LoadSmallIconTest, GivesSeparateSixteenPixelHandlesTheCallerDestroys) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore + 2);
+    const screen_dpi::IconShape shape = screen_dpi::ShapeOf(first);
+    EXPECT_EQ(shape.width, screen_dpi::Scaled(16));
+    EXPECT_EQ(shape.height, screen_dpi::Scaled(16));
     ICONINFO info = {};
-    ASSERT_TRUE(::GetIconInfo(first, &info));
-    BITMAP mask = {};
-    ::GetObjectA(info.hbmMask, sizeof(mask), &mask);
-    EXPECT_EQ(mask.bmWidth, 16);
-    if (info.hbmColor != nullptr) ::DeleteObject(info.hbmColor);
-    ::DeleteObject(info.hbmMask);
 
     DestroyTrayIcon(first);
     DestroyTrayIcon(second);

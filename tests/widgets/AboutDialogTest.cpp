@@ -10,6 +10,7 @@
 
 #include "framework/ObjectTally.h"
 #include "res/resource.h"
+#include "tests/ScreenDpi.h"
 #include "tests/widgets/LinkTestSupport.h"
 #include "widgets/AboutDialog.h"
 #include "widgets/LinkLabel.h"
@@ -84,7 +85,7 @@ protected:
     HelpProgramFolder m_noHelpProgram{HelpProgramFolder::None};
 };
 
-TEST_F(AboutDialogTest, LabelsFitTheirTextsKeepTheirRightEdgesAndShowTheirUrls) {
+TEST_F(AboutDialogTest, LabelsKeepTheirRightEdgesShowTheirUrlsAndTheIconFitsTheSystemDpi) {
     CAboutDialog about;
     AboutRun::Show(about, [](HWND box) {
         char caption[64] = "";
@@ -135,7 +136,12 @@ TEST_F(AboutDialogTest, LabelsFitTheirTextsKeepTheirRightEdgesAndShowTheirUrls) 
             if ((::GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) icon = child;
         }
         ASSERT_NE(icon, nullptr);
-        EXPECT_NE(::SendMessageA(icon, STM_GETICON, 0, 0), 0) << "no application icon shown";
+        // The icon control loads the program's icon at the system's large-icon size.
+        const screen_dpi::IconShape shape =
+            screen_dpi::ShapeOf(reinterpret_cast<HICON>(::SendMessageA(icon, STM_GETICON, 0, 0)));
+        EXPECT_EQ(shape.width, screen_dpi::Scaled(32)) << "no application icon shown, or not at its size";
+        EXPECT_EQ(shape.height, screen_dpi::Scaled(32));
+        EXPECT_EQ(shape.bitsPerPixel, 32);
         char text[256] = "";
         ::GetWindowTextA(::GetWindow(icon, GW_HWNDNEXT), text, sizeof text);
         EXPECT_EQ(std::string(text).rfind("Vesparo! r\xE9soud vos probl\xE8mes de conversion", 0), 0u)

@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "tests/framework/TestPump.h"
 #include "widgets/BufferedDC.h"
+#include "tests/ScreenDpi.h"
 #include "widgets/IconButton.h"
 #include "WidgetTestResources.h"
 
@@ -24,9 +25,11 @@ namespace {
 constexpr COLORREF kUntouched = RGB(255, 0, 255);
 // A caption colour found in none of the program's icons, so caption pixels can be told apart.
 constexpr COLORREF kCaptionInk = RGB(0, 160, 0);
-constexpr int kIconSize = 32;
+// The buttons load their icons at the system's large-icon size: 32 at 96 DPI, 48 at 144, 64 at
+// 192. The dialog grows with the resolution too, and the layout below holds at each.
+const int kIconSize = screen_dpi::Scaled(32);
 // Where the caption's box starts when there is an icon: right after it (3 pixels, the icon).
-constexpr int kCaptionBoxLeft = 3 + kIconSize;
+const int kCaptionBoxLeft = 3 + kIconSize;
 
 class CProbeButton : public CIconButton {
 public:
@@ -229,15 +232,19 @@ protected:
 
 // ---- Attachment, icons and the objects given back ----
 
-TEST_F(IconButtonTest, AttachedButtonIsOwnerDrawnAndHoldsItsIcon) {
+TEST_F(IconButtonTest, AttachedButtonIsOwnerDrawnAndHoldsItsIconAtTheSystemDpiLargeIconSize) {
     CProbeButton& b = m_host.m_report;
     EXPECT_EQ(b.GetButtonStyle() & BS_TYPEMASK, static_cast<UINT>(BS_OWNERDRAW));
     EXPECT_TRUE(b.GetStyle() & WS_TABSTOP) << "only the button type changes";
     EXPECT_GT(b.m_draws, 0) << "the system asks the button to draw itself";
     for (CProbeButton* button : {&m_host.m_report, &m_host.m_bare}) {
-        EXPECT_NE(button->m_hIcon, nullptr);
         EXPECT_EQ(button->m_iconWidth, kIconSize);
         EXPECT_EQ(button->m_iconHeight, kIconSize);
+        // The image drawn for that size, with its alpha channel, not another one stretched.
+        const screen_dpi::IconShape shape = screen_dpi::ShapeOf(button->m_hIcon);
+        EXPECT_EQ(shape.width, kIconSize);
+        EXPECT_EQ(shape.height, kIconSize);
+        EXPECT_EQ(shape.bitsPerPixel, 32);
     }
     // The button is repainted during the call, not at some later paint.
     int draws = b.m_draws;
