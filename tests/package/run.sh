@@ -199,6 +199,8 @@ case_executables() {
     for dll in "${dlls[@]}"; do
       [[ $system_dlls == *" $dll "* ]] || fail "$arch program imports $dll, which is not one of Windows' own DLLs"
     done
+    # The common controls library is loaded by the first dialog, never at start-up.
+    [[ " ${dlls[*]} " != *" comctl32.dll "* ]] || fail "$arch program imports comctl32.dll at start-up"
     log "ok: $arch: $format, Windows GUI, imports ${dlls[*]}"
   done
 }
