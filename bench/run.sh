@@ -55,7 +55,8 @@ quietly flock /tmp/vesparo-win64.lock "$root/scripts/build.sh" win64
 # Like with like: every twin's compile and link flags against the program's. The dialogs' twins
 # live in DialogBench.exe beside the program's dialogs, so only their compile flags can differ.
 win64=$root/build/win64
-flags_of() { ninja -C "$win64" -t commands "$1" | tail -n 1 | tr ' ' '\n' | grep -E '^-(O|f|m|W|D|std=|s$|static)' | grep -v -e '--out-implib' | sort -u; }
+# (The variants' own -DBARE_TRAY_... choose which code they hold, not how it is compiled.)
+flags_of() { ninja -C "$win64" -t commands "$1" | tail -n 1 | tr ' ' '\n' | grep -E '^-(O|f|m|W|D|std=|s$|static)' | grep -v -e '--out-implib' -e '^-DBARE_TRAY_' | sort -u; }
 program_compile=shell/CMakeFiles/vesparo_shell.dir/MainFrame.cpp.obj
 flag_report=
 compare_flags() {  # compare_flags LABEL PROGRAM_TARGET TWIN_TARGET
@@ -80,7 +81,7 @@ programs=("Vesparo=$vesparo_exe")
 for bare in "${bare_trays[@]}"; do programs+=("$bare=$win64/bench/bare-tray/$bare.exe"); done
 
 {
-  echo "bench/run.sh $* on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . 2>/dev/null || echo ' with uncommitted changes'), $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "bench/run.sh${*:+ $*} on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD -- . 2>/dev/null || echo ' with uncommitted changes'), $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
   echo "== Like with like: the twins' compile and link flags against the program's =="
   if [[ -z $flag_report ]]; then
