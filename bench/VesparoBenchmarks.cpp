@@ -5,6 +5,11 @@
 // of the benchmark loop converts one input of the shared set (BenchInputs.h), taken in turn.
 // Usual Google Benchmark flags apply (--benchmark_filter, --benchmark_repetitions,
 // --benchmark_out=FILE --benchmark_out_format=json). The table is coloured on a terminal only.
+//
+// vesparo-bench --instructions N, run under valgrind's callgrind (bench/instructions.sh), makes
+// N calls of every side of every operation instead, each batch between a reset and a dump of
+// callgrind's counts named "<operation>/<side>", and a batch of empty loop turns "Loop/empty":
+// instruction counts per call, which do not depend on the machine's load as times do.
 #include "astro/CalendarText.h"
 #include "astro/JulianDay.h"
 #include "astro/SiderealTime.h"
@@ -14,8 +19,10 @@
 #include "report/ReportLine.h"
 
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <unistd.h>
@@ -162,20 +169,21 @@ void RegisterTextGroup(const TextGroup& group, std::vector<BenchComparison>* com
     }
 }
 
+using NumberOperation = double (*)(const CalendarInstant&, double*);
+struct NumberSide {
+    const char* name;
+    NumberOperation run;
+    double targetRatio;
+};
+const NumberSide kJulianDaySides[] = {{"Vesparo", VesparoJulianDay, 0},
+                                      {"eraCal2jd", ErfaCalendarToJulianDay, 1.0},
+                                      {"ln_get_julian_day", NovaCalendarToJulianDay, 0}};
+
 // CalendarToJulianDay gives numbers, not text: the check counts identical Julian days and
 // decimal days.
 void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons) {
-    using NumberOperation = double (*)(const CalendarInstant&, double*);
-    struct NumberSide {
-        const char* name;
-        NumberOperation run;
-        double targetRatio;
-    };
-    const NumberSide sides[] = {{"Vesparo", VesparoJulianDay, 0},
-                                {"eraCal2jd", ErfaCalendarToJulianDay, 1.0},
-                                {"ln_get_julian_day", NovaCalendarToJulianDay, 0}};
     const BenchInputs& in = GetBenchInputs();
-    for (const NumberSide& side : sides) {
+    for (const NumberSide& side : kJulianDaySides) {
         const NumberOperation run = side.run;
         auto* registered = benchmark::RegisterBenchmark(
             (std::string("CalendarToJulianDay/") + side.name).c_str(), [run, &in](benchmark::State& state) {
@@ -200,9 +208,53 @@ void RegisterJulianDayGroup(std::vector<BenchComparison>* comparisons) {
     }
 }
 
+// One batch of `calls` calls under callgrind: counts reset before, dumped after under `name`. A
+// first turn through the inputs, not counted, resolves the libraries' symbols and fills caches.
+template <typename Call>
+void CountBatch(const std::string& name, long calls, Call call) {
+    for (size_t i = 0; i < kBenchInputCount; ++i) call(i);
+    CALLGRIND_ZERO_STATS;
+    size_t i = 0;
+    for (long n = 0; n < calls; ++n) {
+        call(i);
+        i = (i + 1) & kInputMask;
+    }
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+}
+
+int CountInstructions(long calls) {
+    if (!RUNNING_ON_VALGRIND) {
+        std::fprintf(stderr, "vesparo-bench --instructions: run me under valgrind --tool=callgrind\n");
+        return 1;
+    }
+    const BenchInputs& in = GetBenchInputs();
+    volatile size_t sink = 0;
+    CountBatch("Loop/empty", calls, [&](size_t i) { sink = i; });
+    for (const NumberSide& side : kJulianDaySides) {
+        CountBatch(std::string("CalendarToJulianDay/") + side.name, calls, [&](size_t i) {
+            double decimalDay;
+            double julianDay = side.run(in.instants[i], &decimalDay);
+            benchmark::DoNotOptimize(julianDay);
+            benchmark::DoNotOptimize(decimalDay);
+        });
+    }
+    for (const TextGroup& group : TextGroups()) {
+        std::vector<char> out(group.bufferSize);
+        for (const TextSide& side : group.sides) {
+            CountBatch(group.operation + "/" + side.name, calls, [&](size_t i) {
+                side.run(i, out.data(), out.size());
+                benchmark::DoNotOptimize(out.data());
+            });
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--instructions") == 0)
+        return CountInstructions(std::atol(argv[2]));
     std::vector<BenchComparison> comparisons;
     RegisterJulianDayGroup(&comparisons);
     for (const TextGroup& group : TextGroups()) RegisterTextGroup(group, &comparisons);

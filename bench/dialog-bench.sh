@@ -3,10 +3,11 @@
 # The dialogs' figures under Wine:
 #  - the conversion dialog beside the bare Win32 dialog of bench/dialogs on the same template
 #    (keystroke to result, keystroke to result painted, opening to painted), alternating;
-#  - the report dialog ("Compte rendu" to painted, keystroke to line);
-#  - the size of Vesparo.exe.
+#  - the report dialog ("Compte rendu" to painted, beside the bare report dialog on the same
+#    template; keystroke to line);
+#  - the size of Vesparo.exe (code and data, icon images apart).
 # Builds the win64 build (DialogBench is part of it), shows any compile flag that differs between
-# the program's conversion dialog and the bare one, and runs DialogBench under scripts/with-wine.sh
+# the program's dialogs and the bare ones (MISSED), and runs DialogBench under scripts/with-wine.sh
 # (its own Xvfb, so its own clipboard) in a fresh working directory. Defaults: 50 openings of each
 # conversion dialog, 200 typing rounds of 14 keys on each, 50 report openings with 4 rounds of 7
 # keys in each. --quick: 6, 20 and 6.
@@ -41,17 +42,19 @@ win64=$root/build/win64
 bench_exe=$win64/bench/dialogs/DialogBench.exe
 vesparo_exe=$win64/Vesparo.exe
 
-# The comparison only means something if both dialogs are compiled alike.
+# The comparison only means something if the dialogs are compiled alike.
 flags_of() { ninja -C "$1" -t commands "$2" | tail -n 1 | tr ' ' '\n' | grep -E '^-(O|f|m|W|D|std=|s$|static)' | sort -u; }
 flag_difference=$(diff <(flags_of "$win64" conversion/CMakeFiles/vesparo_conversion.dir/ConversionDialog.cpp.obj) \
                        <(flags_of "$win64" bench/dialogs/CMakeFiles/DialogBench.dir/BareConversionDialog.cpp.obj) || true)
+flag_difference+=$(diff <(flags_of "$win64" report/CMakeFiles/vesparo_report.dir/ReportDialog.cpp.obj) \
+                        <(flags_of "$win64" bench/dialogs/CMakeFiles/DialogBench.dir/BareReportDialog.cpp.obj) || true)
 
 {
   echo "== Dialogs under Wine: the program's dialogs, the conversion dialog beside a bare Win32 one =="
   if [[ -z $flag_difference ]]; then
-    echo "Compile flags: the same for the program's conversion dialog and the bare one."
+    echo "Compile flags: the same for the program's dialogs and the bare ones: met"
   else
-    echo "Compile flags differ (< program's conversion dialog, > bare dialog):"
+    echo "Compile flags differ (< program's dialog, > bare dialog): MISSED"
     echo "$flag_difference"
   fi
   # Every figure is a wall-clock time, and each keystroke makes many requests to the Wine server:
@@ -63,9 +66,7 @@ flag_difference=$(diff <(flags_of "$win64" conversion/CMakeFiles/vesparo_convers
     'mkdir -p "$VESPARO_SESSION_DIR/dialogs" && cd "$VESPARO_SESSION_DIR/dialogs" && exec "$VESPARO_WINE" "$@"' \
     DialogBench "$bench_exe" --openings "$openings" --rounds "$rounds" --report-openings "$report_openings" || status=$?
   echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-  size=$(stat -c %s "$vesparo_exe")
-  printf 'Vesparo.exe (x86_64): %s bytes   target <= 150 KB (153600 bytes): %s\n' "$size" \
-    "$( (( size <= 153600 )) && echo met || echo MISSED)"
+  "$root/bench/exe-sizes.py" "$vesparo_exe"
   exit "$status"
 } 2>&1 | tee "$results/dialogs.txt"
 exit "${PIPESTATUS[0]}"

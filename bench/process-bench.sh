@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# process-bench.sh PROBE RUNS NAME=EXE NAME=EXE
-# Inside a scripts/with-wine.sh session: compares two tray programs as whole processes under Wine.
+# process-bench.sh PROBE RUNS NAME=EXE NAME=EXE [NAME=EXE...]
+# Inside a scripts/with-wine.sh session: compares tray programs as whole processes under Wine. The
+# first is the program measured, the second its yardstick (the targets are judged against it), any
+# others are printed beside them with the first's ratio to each.
 # Starts a tray host (trayer), runs each program once to warm Wine's caches (not counted), then
-# RUNS rounds, alternating which program goes first, each run timed by PROBE (tray-launch-probe):
-# time from the process start to its icon docked in the tray, the CPU time the process had used by
-# then (steadier than wall-clock time on a busy machine), and the process's peak resident size.
-# Prints every run, then the median and minimum of each program, the executable sizes and the
-# ratios first/second. Stops the tray host it started, and nothing else. Exits non-zero when a
+# RUNS rounds, the order of the programs turned by one at every round, each run timed by PROBE
+# (tray-launch-probe): time from the process start to its icon docked in the tray, the CPU time the
+# process had used by then (steadier than wall-clock time on a busy machine), and the process's
+# peak resident size. Prints every run, then the median and best of each program, the executable
+# sizes and the ratios. Stops the tray host it started, and nothing else. Exits non-zero when a
 # counted run failed.
 set -uo pipefail
 probe=$(realpath "$1") runs=$2
-name_a=${3%%=*} exe_a=$(realpath "${3#*=}")
-name_b=${4%%=*} exe_b=$(realpath "${4#*=}")
+shift 2
+(( $# >= 2 )) || { echo "usage: $0 PROBE RUNS NAME=EXE NAME=EXE [NAME=EXE...]" >&2; exit 2; }
+names=() exes=()
+for program in "$@"; do
+  names+=("${program%%=*}")
+  exes+=("$(realpath "${program#*=}")")
+done
+count=${#names[@]}
 : "${VESPARO_WINE:?run me inside scripts/with-wine.sh}"
 
 work=$VESPARO_SESSION_DIR/process-bench
-mkdir -p "$work/$name_a" "$work/$name_b"
+for name in "${names[@]}"; do mkdir -p "$work/$name"; done
 
 trayer --edge bottom --align right --widthtype request --height 24 \
   --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
@@ -28,12 +36,12 @@ for _ in $(seq 100); do
 done
 sleep 0.5
 
-# run_one NAME EXE: one probed run in the program's own working directory; appends to NAME.runs.
+# run_one INDEX: one probed run of program INDEX in its own working directory; appends to NAME.runs.
 run_one() {
-  local name=$1 exe=$2 line
+  local name=${names[$1]} exe=${exes[$1]} line
   if line=$(cd "$work/$name" && "$probe" -- "$VESPARO_WINE" "$exe"); then
     echo "$line" >>"$work/$name.runs"
-    printf '  %-10s %s\n' "$name" "$line"
+    printf '  %-18s %s\n' "$name" "$line"
   else
     echo "  $name: run failed" >&2
   fi
@@ -42,16 +50,12 @@ run_one() {
 }
 
 echo "warm-up (not counted)"
-run_one "$name_a" "$exe_a"; run_one "$name_b" "$exe_b"
-rm -f "$work/$name_a.runs" "$work/$name_b.runs"
+for i in $(seq 0 $((count - 1))); do run_one "$i"; done
+for name in "${names[@]}"; do rm -f "$work/$name.runs"; done
 
-echo "$runs rounds, alternating"
-for round in $(seq "$runs"); do
-  if (( round % 2 )); then
-    run_one "$name_a" "$exe_a"; run_one "$name_b" "$exe_b"
-  else
-    run_one "$name_b" "$exe_b"; run_one "$name_a" "$exe_a"
-  fi
+echo "$runs rounds, the order turned by one at each"
+for round in $(seq 0 $((runs - 1))); do
+  for k in $(seq 0 $((count - 1))); do run_one $(((round + k) % count)); done
 done
 
 # field NAME KEY STAT: median or minimum of one measured field over NAME's runs.
@@ -68,23 +72,34 @@ field() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "nan" }'; }
 verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r != "nan" && r <= t) ? "met" : "MISSED" }'; }
 
-dock_a=$(field "$name_a" dock_ms median) dock_b=$(field "$name_b" dock_ms median)
-dmin_a=$(field "$name_a" dock_ms min) dmin_b=$(field "$name_b" dock_ms min)
-cpu_a=$(field "$name_a" cpu_ms median) cpu_b=$(field "$name_b" cpu_ms median)
-peak_a=$(field "$name_a" peak_kb median) peak_b=$(field "$name_b" peak_kb median)
-size_a=$(stat -c %s "$exe_a") size_b=$(stat -c %s "$exe_b")
-n_a=$(wc -l <"$work/$name_a.runs" 2>/dev/null || echo 0) n_b=$(wc -l <"$work/$name_b.runs" 2>/dev/null || echo 0)
+declare -A dock dmin cpu peak size n
+for name in "${names[@]}"; do
+  dock[$name]=$(field "$name" dock_ms median) dmin[$name]=$(field "$name" dock_ms min)
+  cpu[$name]=$(field "$name" cpu_ms median) peak[$name]=$(field "$name" peak_kb median)
+  n[$name]=$(wc -l <"$work/$name.runs" 2>/dev/null || echo 0)
+done
+for i in $(seq 0 $((count - 1))); do size[${names[$i]}]=$(stat -c %s "${exes[$i]}"); done
 
-r_dock=$(ratio "$dock_a" "$dock_b") r_dmin=$(ratio "$dmin_a" "$dmin_b")
-r_cpu=$(ratio "$cpu_a" "$cpu_b") r_peak=$(ratio "$peak_a" "$peak_b") r_size=$(ratio "$size_a" "$size_b")
+first=${names[0]} yardstick=${names[1]}
 echo
-echo "$name_a against $name_b under Wine ($n_a and $n_b runs; ratio = $name_a / $name_b)"
-printf '%-38s %12s %12s %8s\n' "" "$name_a" "$name_b" "ratio"
-printf '%-38s %12s %12s %8s   target <= 1.10: %s\n' "start to docked icon, median (ms)" "$dock_a" "$dock_b" "$r_dock" "$(verdict "$r_dock" 1.10)"
-printf '%-38s %12s %12s %8s\n' "start to docked icon, best (ms)" "$dmin_a" "$dmin_b" "$r_dmin"
-printf '%-38s %12s %12s %8s\n' "CPU time to docked icon, median (ms)" "$cpu_a" "$cpu_b" "$r_cpu"
-printf '%-38s %12s %12s %8s   target <= 1.10: %s\n' "peak resident size, median (KB)" "$peak_a" "$peak_b" "$r_peak" "$(verdict "$r_peak" 1.10)"
-printf '%-38s %12s %12s %8s   %s: %s\n' ".exe size (bytes)" "$size_a" "$size_b" "$r_size" \
-  "$name_a <= 150 KB (153600 bytes)" "$( (( size_a <= 153600 )) && echo met || echo MISSED)"
+echo "Under Wine, $runs runs each (medians; ratio = $first / the other)"
+printf '%-18s %6s %13s %13s %16s %10s\n' "" "runs" "docked (ms)" "best (ms)" "CPU to dock (ms)" "peak (KB)"
+for name in "${names[@]}"; do
+  printf '%-18s %6s %13s %13s %16s %10s\n' "$name" "${n[$name]}" "${dock[$name]}" "${dmin[$name]}" "${cpu[$name]}" "${peak[$name]}"
+done
+echo
+for other in "${names[@]:1}"; do
+  r_dock=$(ratio "${dock[$first]}" "${dock[$other]}") r_peak=$(ratio "${peak[$first]}" "${peak[$other]}")
+  r_cpu=$(ratio "${cpu[$first]}" "${cpu[$other]}") r_dmin=$(ratio "${dmin[$first]}" "${dmin[$other]}")
+  if [[ $other == "$yardstick" ]]; then
+    printf '%s / %-18s docked %s (best %s), CPU %s, peak %s   targets <= 1.05: docked %s, peak %s\n' \
+      "$first" "$other" "$r_dock" "$r_dmin" "$r_cpu" "$r_peak" "$(verdict "$r_dock" 1.05)" "$(verdict "$r_peak" 1.05)"
+  else
+    printf '%s / %-18s docked %s (best %s), CPU %s, peak %s\n' "$first" "$other" "$r_dock" "$r_dmin" "$r_cpu" "$r_peak"
+  fi
+done
+printf '.exe sizes (bytes):'
+for name in "${names[@]}"; do printf ' %s %s;' "$name" "${size[$name]}"; done
+echo
 # Every counted run must have worked for the figures to mean anything.
-(( n_a == runs && n_b == runs ))
+for name in "${names[@]}"; do (( n[$name] == runs )) || exit 1; done

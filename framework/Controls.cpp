@@ -4,6 +4,7 @@
 
 #include "Button.h"
 #include "ComboBox.h"
+#include "CommonControls.h"
 #include "Edit.h"
 #include "Static.h"
 #include "ToolTipCtrl.h"
@@ -18,12 +19,23 @@ BEGIN_MESSAGE_MAP(CButton, CWnd)
     ON_WM_DRAWITEM_REFLECT()  // virtual DrawItem(LPDRAWITEMSTRUCT)
 END_MESSAGE_MAP()
 
-BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
+bool AfxInitCommonControls() {
     static const bool initialised = [] {
+        // The library stays loaded for the rest of the process, as an import would.
+        HMODULE library = ::LoadLibraryA("comctl32.dll");
+        if (!library) return false;
+        using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+        auto init = reinterpret_cast<InitFn>(
+            reinterpret_cast<void*>(::GetProcAddress(library, "InitCommonControlsEx")));
+        if (!init) return false;
         INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
-        return ::InitCommonControlsEx(&icc) != FALSE;
+        return init(&icc) != FALSE;
     }();
-    if (!initialised) return FALSE;
+    return initialised;
+}
+
+BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
+    if (!AfxInitCommonControls()) return FALSE;
     return CreateEx(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | style, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent ? parent->GetSafeHwnd() : nullptr,
                     nullptr);

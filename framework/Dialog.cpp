@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "CommonControls.h"
 #include "DataExchange.h"
 #include "WinApp.h"
 
@@ -38,6 +39,9 @@ INT_PTR CDialog::DoModal() {
 
     m_bContinueModal = true;
     m_nModalResult = -1;
+    // Whatever its outcome, the dialog opens: without the library it gets the system's plain
+    // controls, which is all its template asks for.
+    AfxInitCommonControls();
     HWND dialog = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
                                        &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (dialog && m_bContinueModal) {

@@ -4,10 +4,20 @@
 // It does what every tray utility must do and nothing more: one hidden window to receive the
 // shell's callbacks and a timer, one icon added with Shell_NotifyIconA, and a timer that rewrites
 // the tooltip with the current Julian day twice a second. It has no resources, menu, dialogs or
-// framework. The benchmark script builds it with the same compiler and flags as Vesparo.exe and
-// ends it by closing its window ("BareTray" class), or by killing the process.
+// framework. It is built in the program's Windows build with the program's own flags, and the
+// benchmark ends it by killing the process.
+//
+// Its variants (bench/bare-tray/CMakeLists.txt) each add one thing the program carries, to tell
+// which of them costs the program memory or start-up time at rest:
+//   BARE_TRAY_COMCTL32  imports COMCTL32 and calls InitCommonControlsEx at start-up, as the
+//                       program once did;
+//   BARE_TRAY_ADVAPI32  imports ADVAPI32 (the hyperlink label's registry reads) and calls it once;
+//   and, as resources only, the program's generated manifest or its version information.
 #include <windows.h>
 #include <shellapi.h>
+#if defined(BARE_TRAY_COMCTL32)
+#include <commctrl.h>
+#endif
 
 #include <cstdio>
 #include <ctime>
@@ -57,6 +67,15 @@ LRESULT CALLBACK BareTrayWindowProc(HWND window, UINT message, WPARAM wParam, LP
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+#if defined(BARE_TRAY_COMCTL32)
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+#endif
+#if defined(BARE_TRAY_ADVAPI32)
+    // Any call keeps the import; this key exists everywhere and is closed at once.
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ".htm", 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
+#endif
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = BareTrayWindowProc;
     windowClass.hInstance = instance;

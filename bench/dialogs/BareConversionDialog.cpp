@@ -269,3 +269,5 @@ INT_PTR RunBareConversionDialog(HINSTANCE instance, const BareResultTable* table
         if (icon) ::DestroyIcon(icon);
     return result;
 }
+
+void BareCopyTextToClipboard(const char* text) { CopyToClipboard(text); }

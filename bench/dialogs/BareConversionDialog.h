@@ -37,5 +37,8 @@ void GetDateFields(HWND dialog, HWND fields[kDateFieldCount]);
 // the others up to 2), joined with '|'. Both dialogs are looked at through this one key.
 void ReadDateFieldsKey(const HWND fields[kDateFieldCount], char* key, size_t size);
 
+// The bare dialogs' clipboard writer: replaces the clipboard's contents with `text`.
+void BareCopyTextToClipboard(const char* text);
+
 // Runs the bare dialog modally (DialogBoxParamA, no owner); returns EndDialog's value.
 INT_PTR RunBareConversionDialog(HINSTANCE instance, const BareResultTable* table);

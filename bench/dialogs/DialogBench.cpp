@@ -13,7 +13,8 @@
 //    round, the six fields emptied between rounds outside the timing;
 //  - report: "Compte rendu" (BN_CLICKED of 1021) until the report dialog is shown and painted,
 //    then keystrokes in its object and magnitude fields until the preview and the clipboard hold
-//    the new line.
+//    the new line; its openings alternate with those of the bare report dialog of
+//    BareReportDialog.cpp on the same template, opened from the same conversion dialog.
 // Every timed keystroke is checked afterwards (labels, clipboard, focus), on both dialogs, so
 // that both are seen doing the same work; the bare dialog's results are those the program's
 // dialog showed in an untimed first round. The two conversion dialogs alternate: openings one
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "bench/dialogs/BareConversionDialog.h"
+#include "bench/dialogs/BareReportDialog.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
 #include "report/ReportLine.h"
@@ -422,10 +424,20 @@ double OpenConversion(Side& side, const std::function<void(HWND)>& inside = null
 
 struct ReportFigures {
     Samples opening, keyToLine, keyToPainted;
-    Phases phases;
+    Samples bareOpening;  // the bare report dialog, opened alternately with the program's
+    Phases phases, barePhases;
     int failedOpenings = 0;
     int mismatches = 0;
 };
+
+// Both report dialogs, once painted, must show the first line composed from the observer's field
+// and hold it on the clipboard: the work that each opening is timed for.
+bool ShowsFirstLine(HWND report) {
+    char line[kReportLineSize];
+    FormatReportLine("", kTypedDateStamp, "", "C", ControlText(report, IDC_OBSERVER_EDIT).c_str(), line,
+                     sizeof line);
+    return ControlText(report, IDC_REPORT_PREVIEW) == line && ClipboardText() == line;
+}
 
 void TypeReportRound(HWND report, ReportFigures& figures) {
     ::SetDlgItemTextA(report, IDC_OBJECT_EDIT, "");
@@ -450,7 +462,8 @@ void TypeReportRound(HWND report, ReportFigures& figures) {
 }
 
 // In the program's conversion dialog: the date typed once, then `openings` times "Compte rendu",
-// each report typed into `roundsEach` times.
+// each report typed into `roundsEach` times. Each opening of the program's dialog is followed or
+// preceded (in turn) by one of the bare report dialog, owned by the same conversion dialog.
 void MeasureReport(HWND conversion, int openings, int roundsEach, ReportFigures& figures,
                    bool phasesOnly = false) {
     StartTyping(conversion);
@@ -458,7 +471,7 @@ void MeasureReport(HWND conversion, int openings, int roundsEach, ReportFigures&
         ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(*key), 1);
     DispatchPending();
     HWND button = ::GetDlgItem(conversion, IDC_REPORT_BUTTON);
-    for (int i = 0; i < openings; ++i) {
+    auto openProgram = [&] {
         double ms = TimeOpening(
             kReportCaption,
             [&] {
@@ -466,12 +479,34 @@ void MeasureReport(HWND conversion, int openings, int roundsEach, ReportFigures&
                                reinterpret_cast<LPARAM>(button));
             },
             [&](HWND report) {
+                if (!ShowsFirstLine(report)) ++figures.mismatches;
                 for (int round = 0; round < roundsEach; ++round) TypeReportRound(report, figures);
             },
             phasesOnly ? &figures.phases : nullptr);
         if (ms < 0) ++figures.failedOpenings;
         else if (!phasesOnly) figures.opening.Add(ms);
         DispatchPending();
+    };
+    auto openBare = [&] {
+        double ms = TimeOpening(
+            kReportCaption,
+            [&] { RunBareReportDialog(::GetModuleHandleA(nullptr), conversion, kTypedDateStamp); },
+            [&](HWND report) {
+                if (!ShowsFirstLine(report)) ++figures.mismatches;
+            },
+            phasesOnly ? &figures.barePhases : nullptr);
+        if (ms < 0) ++figures.failedOpenings;
+        else if (!phasesOnly) figures.bareOpening.Add(ms);
+        DispatchPending();
+    };
+    for (int i = 0; i < openings; ++i) {
+        if (i % 2) {
+            openBare();
+            openProgram();
+        } else {
+            openProgram();
+            openBare();
+        }
     }
 }
 
@@ -587,7 +622,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("Report: %d openings, %d rounds of 7 keys in each\n", reportOpenings, kReportRoundsEach);
+    std::printf(
+        "Report: %d openings of each, alternating with the bare one; %d rounds of 7 keys in the program's\n",
+        reportOpenings, kReportRoundsEach);
     std::fflush(stdout);
     ReportFigures report;
     OpenConversion(vesparo, [&](HWND dialog) {
@@ -618,20 +655,23 @@ int main(int argc, char** argv) {
     PrintRow("conversion: keystroke to result", vesparo.keyToResult, &bare.keyToResult, "1.2x", 1.2, 16);
     PrintRow("conversion: keystroke to result painted", vesparo.keyToPainted, &bare.keyToPainted, "", 0, 16);
     PrintRow("conversion: opening to painted", vesparo.opening, &bare.opening, "1.1x", 1.1, 0);
-    PrintRow("report: \"Compte rendu\" to painted", report.opening, nullptr, "", 0, 16);
+    PrintRow("report: \"Compte rendu\" to painted", report.opening, &report.bareOpening, "1.1x", 1.1, 0);
     PrintRow("report: keystroke to line", report.keyToLine, nullptr, "", 0, 16);
     PrintRow("report: keystroke to line painted", report.keyToPainted, nullptr, "", 0, 16);
 
-    std::printf("\nWhere an opening's time goes (medians, milliseconds)   %9s %9s %9s\n", "Vesparo", "bare",
-                "report");
-    auto phaseRow = [](const char* what, const Samples& a, const Samples& b, const Samples& c) {
-        std::printf("  %-51s %9.3f %9.3f %9.3f\n", what, a.Median(), b.Median(), c.Median());
+    std::printf("\nWhere an opening's time goes (medians, milliseconds)   %9s %9s %9s %9s\n", "Vesparo",
+                "bare", "report", "bare rep");
+    auto phaseRow = [](const char* what, const Samples& a, const Samples& b, const Samples& c,
+                       const Samples& d) {
+        std::printf("  %-51s %9.3f %9.3f %9.3f %9.3f\n", what, a.Median(), b.Median(), c.Median(),
+                    d.Median());
     };
     phaseRow("command to WM_INITDIALOG (window and controls made)", vesparo.phases.make, bare.phases.make,
-             report.phases.make);
-    phaseRow("WM_INITDIALOG handled", vesparo.phases.init, bare.phases.init, report.phases.init);
+             report.phases.make, report.barePhases.make);
+    phaseRow("WM_INITDIALOG handled", vesparo.phases.init, bare.phases.init, report.phases.init,
+             report.barePhases.init);
     phaseRow("then shown and painted", vesparo.phases.showAndPaint, bare.phases.showAndPaint,
-             report.phases.showAndPaint);
+             report.phases.showAndPaint, report.barePhases.showAndPaint);
 
     const int failures = vesparo.failedOpenings + bare.failedOpenings + report.failedOpenings;
     const int mismatches = vesparo.mismatches + bare.mismatches + report.mismatches;

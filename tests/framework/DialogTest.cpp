@@ -8,6 +8,7 @@
 
 #include "Button.h"
 #include "ComboBox.h"
+#include "CommonControls.h"
 #include "DataExchange.h"
 #include "Dialog.h"
 #include "Edit.h"
@@ -366,6 +367,25 @@ TEST(Dialog, MissingTemplateFailsWithoutShowingAnything) {
     CProbeDialog dlg(nullptr, 4711);
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+// Nothing imports the common controls library: the first dialog loads it before its window is
+// made (ctest runs each test in a process of its own, so this one starts without it).
+TEST(Dialog, FirstOpeningLoadsTheCommonControlsBeforeItsWindowIsMade) {
+    if (::GetModuleHandleA("comctl32.dll") != nullptr)
+        GTEST_SKIP() << "an earlier test of this process loaded the library already";
+    CProbeDialog dlg;
+    bool loadedAtInit = false, tooltipClassAtInit = false;
+    dlg.onInit = [&](CProbeDialog& d) {
+        loadedAtInit = ::GetModuleHandleA("comctl32.dll") != nullptr;
+        WNDCLASSA tooltipClass;
+        tooltipClassAtInit = ::GetClassInfoA(nullptr, TOOLTIPS_CLASSA, &tooltipClass) != FALSE;
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(loadedAtInit);
+    EXPECT_TRUE(tooltipClassAtInit);
+    EXPECT_TRUE(AfxInitCommonControls()) << "later calls give the first outcome";
 }
 
 TEST(ToolTipCtrl, HoldsOneToolWhoseTextCanChange) {

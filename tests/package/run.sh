@@ -202,10 +202,12 @@ case_executables() {
     done
     # Looked up at run time, never imported: SetDefaultDllDirectories is missing from Windows XP
     # and from Vista and 7 without their update (the program would not start there at all), and
-    # OLE is loaded at the first link opened, by its full path, to keep it out of the resident size.
+    # OLE is loaded at the first link opened, by its full path, to keep it out of the resident size;
+    # the common controls library is loaded by the first dialog, never at start-up.
     [[ " ${dlls[*]} " == *" ole32.dll "* ]] && fail "$arch program imports ole32.dll"
+    [[ " ${dlls[*]} " == *" comctl32.dll "* ]] && fail "$arch program imports comctl32.dll at start-up"
     grep -qw SetDefaultDllDirectories <<<"$dump" && fail "$arch program imports SetDefaultDllDirectories"
-    log "ok: $arch: $format, Windows GUI, imports ${dlls[*]}, neither ole32.dll nor SetDefaultDllDirectories"
+    log "ok: $arch: $format, Windows GUI, imports ${dlls[*]}, none of ole32.dll, comctl32.dll, SetDefaultDllDirectories"
   done
 }
 
