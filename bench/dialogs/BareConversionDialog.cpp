@@ -270,4 +270,4 @@ INT_PTR RunBareConversionDialog(HINSTANCE instance, const BareResultTable* table
     return result;
 }
 
-void BareCopyTextToClipboard(const char* text) { CopyToClipboard(text); }
+void BareCopyTextToClipboard(HWND owner, const char* text) { CopyToClipboard(owner, text); }

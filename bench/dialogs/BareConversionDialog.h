@@ -37,8 +37,9 @@ void GetDateFields(HWND dialog, HWND fields[kDateFieldCount]);
 // the others up to 2), joined with '|'. Both dialogs are looked at through this one key.
 void ReadDateFieldsKey(const HWND fields[kDateFieldCount], char* key, size_t size);
 
-// The bare dialogs' clipboard writer: replaces the clipboard's contents with `text`.
-void BareCopyTextToClipboard(const char* text);
+// The bare dialogs' clipboard writer: replaces the clipboard's contents with `text`, copied on
+// behalf of the dialog `owner`.
+void BareCopyTextToClipboard(HWND owner, const char* text);
 
 // Runs the bare dialog modally (DialogBoxParamA, no owner); returns EndDialog's value.
 INT_PTR RunBareConversionDialog(HINSTANCE instance, const BareResultTable* table);

@@ -28,7 +28,7 @@ struct BareReport {
 void ComposeLine(BareReport* state) {
     FormatReportLine("", state->dateStamp, "", kFilterChoices[0].code, state->observer, state->line,
                      sizeof state->line);
-    BareCopyTextToClipboard(state->line);
+    BareCopyTextToClipboard(::GetParent(state->preview), state->line);
     ::SetWindowTextA(state->preview, state->line);
 }
 
