@@ -103,6 +103,9 @@ void CConversionDialog::DoDataExchange(CDataExchange* dx) {
 BOOL CConversionDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     SetTimer(kCaptionTimerId, kCaptionPeriodMs);
+    // Every text a date field can hold is seen whole by its check, pasted ones included.
+    for (const DateFieldRow& row : kDateFieldRows)
+        (this->*row.field).LimitText(int(kDateFieldTextCapacity - 1));
 
     m_reportButton.SetIconResource(IDI_REPORT_ICON);
     m_copyJulianDayButton.SetIconResource(IDI_CLIPBOARD_ICON);
@@ -206,9 +209,10 @@ void CConversionDialog::Recalculate() {
 }
 
 void CConversionDialog::CheckDateField(const DateFieldRow& row) {
-    char text[kDateFieldReadCapacity];
+    // The whole text: a sign or letter after the characters the value is read from is refused too.
+    char text[kDateFieldTextCapacity];
     CEdit& field = this->*row.field;
-    ReadControl(field, text, row.rule.valueReadSize);
+    ReadControl(field, text, int(sizeof text));
     switch (::CheckDateField(row.rule, text)) {
         case DateFieldVerdict::Incomplete:
             break;

@@ -33,7 +33,7 @@ DateFieldVerdict CheckDateField(const DateFieldRule& rule, const char* text) {
     }
     // Anything but digits is refused at any length, like a value out of range: ES_NUMBER lets
     // a pasted sign or letter through, and atoi would read "-1" as -1 and "1a" as 1.
-    if (!IsDigitsOnly(checked)) return DateFieldVerdict::Refused;
+    if (!IsDigitsOnly(text)) return DateFieldVerdict::Refused;
     if (rule.completeLength != 0 && length != rule.completeLength) return DateFieldVerdict::Incomplete;
     return ReadInteger(checked) <= rule.maxValue ? DateFieldVerdict::Complete : DateFieldVerdict::Refused;
 }

@@ -36,6 +36,11 @@ constexpr int kTwoDigitReadSize = 3;
 constexpr int kYearCheckReadSize = 5;
 constexpr int kYearValueReadSize = 19;
 constexpr size_t kDateFieldReadCapacity = kYearValueReadSize;  // the largest of the read sizes
+// The check looks at a field's whole text for characters that are not digits, so each field
+// holds at most kDateFieldTextCapacity - 1 characters (its edit's limit, pastes included): a
+// "12-" is refused although only its "12" would be read as the value.
+constexpr size_t kDateFieldTextCapacity = 64;
+static_assert(kDateFieldTextCapacity > kDateFieldReadCapacity, "the whole text holds every read");
 
 inline constexpr DateFieldRule kDayFieldRule{kTwoDigitReadSize, kTwoDigitReadSize, 2, 31,
                                              " Erreur dans le jour !!"};
@@ -73,11 +78,11 @@ enum class DateFieldVerdict {
 bool IsDigitsOnly(const char* text);
 
 // CheckDateField: the verdict on a field's text after it changed.
-//   Given: rule, the field's rule; text, the field's text as read with rule.valueReadSize (at
-//   least the characters the check reads).
-//   Returns, for the day, month, hour, minute and second: Refused when the characters the check
-//   reads hold anything but digits, whatever their number, or when they make a whole value above
-//   rule.maxValue; Complete when they make a whole value within it; Incomplete otherwise. For
+//   Given: rule, the field's rule; text, the field's whole text.
+//   Returns, for the day, month, hour, minute and second: Refused when the text holds anything
+//   but digits, wherever and whatever its length, or when the characters the check reads make a
+//   whole value above rule.maxValue; Complete when they make a whole value within it;
+//   Incomplete otherwise. For
 //   the year: NotDigits when text holds anything but digits; otherwise Complete when its first
 //   four characters are there, Incomplete before.
 //   Notes:

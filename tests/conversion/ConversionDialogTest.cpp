@@ -195,7 +195,8 @@ TEST_F(ConversionDialogTest, PastedSignsLettersAndBlanksAreRefusedLikeOutOfRange
                                                   {IDC_HOUR_EDIT, " Erreur dans les heures !!"},
                                                   {IDC_MINUTE_EDIT, " Erreur dans les minutes !!"},
                                                   {IDC_SECOND_EDIT, " Erreur dans les secondes !!"}};
-    const char* pasted[] = {"-1", "+5", "1a", " 7", "-"};
+    // "12-" and "07 ": the value would be read from the first two characters alone.
+    const char* pasted[] = {"-1", "+5", "1a", " 7", "-", "12-", "07 "};
     RunScript(m_dialog, [&](HWND dlg) {
         for (const auto& field : fields) {
             for (const char* text : pasted) {

@@ -24,13 +24,14 @@ const DateFieldRule* const kRules[] = {&kDayFieldRule,  &kMonthFieldRule,  &kYea
                                        &kHourFieldRule, &kMinuteFieldRule, &kSecondFieldRule};
 constexpr size_t kFieldCount = sizeof kRules / sizeof kRules[0];
 
-// What the field's handler reads of its text.
-std::string ReadField(const std::string& text, int readSize) { return text.substr(0, size_t(readSize - 1)); }
+// What a read of readSize bytes takes of a field's text (the check reads it whole: the edit holds
+// no more than that).
+std::string ReadField(const std::string& text, size_t readSize) { return text.substr(0, readSize - 1); }
 
 // The field's text once its handler has run (and run again on the text it put in).
 std::string AfterHandler(const DateFieldRule& rule, std::string text) {
     for (int round = 0; round < 3; ++round) {
-        const std::string read = ReadField(text, rule.valueReadSize);
+        const std::string read = ReadField(text, kDateFieldTextCapacity);
         switch (CheckDateField(rule, read.c_str())) {
             case DateFieldVerdict::Refused:
                 text.clear();  // the field emptied; its handler then sees the empty text
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t values[kFieldCount];
     for (size_t i = 0; i < kFieldCount; ++i) {
         const DateFieldRule& rule = *kRules[i];
-        const std::string read = ReadField(AfterHandler(rule, texts[i]), rule.valueReadSize);
+        const std::string read = ReadField(AfterHandler(rule, texts[i]), size_t(rule.valueReadSize));
         if (!IsDigitsOnly(read.c_str()))
             FuzzFailure("a field brings more than digits to the arithmetic", read.c_str());
         values[i] = DateFieldValue(read.c_str());
