@@ -51,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -81,17 +82,26 @@ HWND ParseHandle(const char* text) {
 }
 
 // The window's text through WM_GETTEXT, which the system carries across processes; a window
-// that does not answer within two seconds reads as empty rather than hanging the probe.
+// that does not answer within two seconds reads as empty rather than hanging the probe. Read in
+// Unicode and given in code page 1252, the program's own: the probe may run under another ANSI
+// code page than the program (whose manifest asks for the French one), and an ANSI read would
+// come in the probe's.
 std::string WindowText(HWND hwnd) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
         return std::string();
-    std::vector<char> buffer(length + 2, '\0');
+    std::vector<wchar_t> buffer(length + 2, L'\0');
     DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
                              SMTO_ABORTIFHUNG, 2000, &copied))
         return std::string();
-    return std::string(buffer.data(), std::strlen(buffer.data()));
+    const int chars = int(std::wcslen(buffer.data()));
+    if (chars == 0) return std::string();
+    std::string text(size_t(chars) * 2, '\0');
+    const int bytes =
+        WideCharToMultiByte(1252, 0, buffer.data(), chars, &text[0], int(text.size()), nullptr, nullptr);
+    text.resize(size_t(bytes > 0 ? bytes : 0));
+    return text;
 }
 
 std::string ClassName(HWND hwnd) {
