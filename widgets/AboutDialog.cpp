@@ -17,9 +17,9 @@ void CAboutDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CAboutDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_associationLink.SetLinkUrl(AssociationHomePageUrl);
-    m_authorMailLink.SetLinkUrl(AuthorMailUrl);
-    m_productLink.SetLinkUrl(ProductHomePageUrl);
-    m_observatoryLink.SetLinkUrl(ObservatoryHomePageUrl);
+    m_associationLink.SetLinkUrl(kAssociationHomePageUrl);
+    m_authorMailLink.SetLinkUrl(kAuthorMailUrl);
+    m_productLink.SetLinkUrl(kProductHomePageUrl);
+    m_observatoryLink.SetLinkUrl(kObservatoryHomePageUrl);
     return TRUE;
 }

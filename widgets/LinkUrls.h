@@ -4,10 +4,10 @@
 #pragma once
 
 // The product's home page (label "Home Page Vesparo!").
-constexpr char ProductHomePageUrl[] = "https://vesparo.example.org/";
+constexpr char kProductHomePageUrl[] = "https://vesparo.example.org/";
 // The AUDE association, whose report format the program writes.
-constexpr char AssociationHomePageUrl[] = "http://www.aude.asso.fr/";
+constexpr char kAssociationHomePageUrl[] = "http://www.aude.asso.fr/";
 // The Tanchelle observatory's home page.
-constexpr char ObservatoryHomePageUrl[] = "https://tanchelle.example.org/";
+constexpr char kObservatoryHomePageUrl[] = "https://tanchelle.example.org/";
 // A new message to the author.
-constexpr char AuthorMailUrl[] = "mailto:auteur@example.org";
+constexpr char kAuthorMailUrl[] = "mailto:auteur@example.org";

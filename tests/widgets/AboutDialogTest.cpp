@@ -62,13 +62,13 @@ struct AboutLink {
     int left, width;  // in dialog units, as the template places the control
 };
 const AboutLink kLinks[] = {
-    {IDC_AUTHOR_MAIL_LINK, "L'\xE9quipe Vesparo!", AuthorMailUrl, 142, 59},
-    {IDC_PRODUCT_LINK, "Home Page Vesparo!", ProductHomePageUrl, 137, 64},
+    {IDC_AUTHOR_MAIL_LINK, "L'\xE9quipe Vesparo!", kAuthorMailUrl, 142, 59},
+    {IDC_PRODUCT_LINK, "Home Page Vesparo!", kProductHomePageUrl, 137, 64},
     {IDC_ASSOCIATION_LINK,
      "D\xE9"
      "couvrez l'association AUDE.",
-     AssociationHomePageUrl, 101, 102},
-    {IDC_OBSERVATORY_LINK, "Home Page Tanchelle", ObservatoryHomePageUrl, 57, 144},
+     kAssociationHomePageUrl, 101, 102},
+    {IDC_OBSERVATORY_LINK, "Home Page Tanchelle", kObservatoryHomePageUrl, 57, 144},
 };
 
 std::string ControlText(HWND box, int id) {
