@@ -14,6 +14,7 @@
 
 namespace {
 
+// The whole record: callback message, icon and tooltip.
 constexpr UINT kWholeRecordFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 // Position of the default item in the popup, separators counted.
 constexpr UINT kDefaultItemPosition = 2;
