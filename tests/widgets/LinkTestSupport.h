@@ -61,8 +61,9 @@ struct FakeRegistryValue {
     std::string bytes;
 };
 
-// While alive, the label's opening calls answer as the test sets it and records every call. COM's
-// start for the shell is forgotten (ended through this table) when it comes and when it goes.
+// While alive, the label's opening calls and its beep answer as the test sets them, and every call
+// is recorded. COM's start for the shell is forgotten (ended through these calls) when it comes
+// and when it goes.
 class FakeOpener {
 public:
     FakeOpener() {
