@@ -14,8 +14,8 @@ namespace {
 bool OpenClipboardFor(const ClipboardApi& api, HWND owner) {
     for (int tried = 1;; ++tried) {
         if (api.pfnOpenClipboard(owner)) return true;
-        if (tried == CLIPBOARD_OPEN_TRIES) return false;
-        api.pfnSleep(CLIPBOARD_RETRY_WAIT_MS);
+        if (tried == kClipboardOpenTries) return false;
+        api.pfnSleep(kClipboardRetryWaitMs);
     }
 }
 
@@ -28,14 +28,14 @@ bool FillAnsi(void* block, SIZE_T bytes, const char* text) {
 // The same text in UTF-16, each 1252 byte turned into its own character.
 bool FillUnicode(void* block, SIZE_T bytes, const char* text) {
     const int chars = static_cast<int>(bytes / sizeof(WCHAR));
-    return ::MultiByteToWideChar(PROGRAM_TEXT_CODE_PAGE, 0, text, -1, static_cast<WCHAR*>(block), chars) ==
+    return ::MultiByteToWideChar(kProgramTextCodePage, 0, text, -1, static_cast<WCHAR*>(block), chars) ==
            chars;
 }
 
 // One format: a new block of `bytes`, filled, handed to the clipboard; freed unless it was taken.
 void PutFormat(const ClipboardApi& api, UINT format, SIZE_T bytes, const char* text,
                bool (*fill)(void*, SIZE_T, const char*)) {
-    HGLOBAL block = api.pfnGlobalAlloc(CLIPBOARD_BLOCK_FLAGS, bytes);
+    HGLOBAL block = api.pfnGlobalAlloc(kClipboardBlockFlags, bytes);
     if (block == nullptr) return;
     if (void* data = api.pfnGlobalLock(block)) {
         const bool filled = fill(data, bytes, text);

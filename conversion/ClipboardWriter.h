@@ -30,17 +30,17 @@ extern ClipboardApi g_clipboardApi;
 
 // Flags of the blocks handed to the clipboard: movable, as the clipboard requires of the memory
 // it takes, and shareable between programs.
-constexpr UINT CLIPBOARD_BLOCK_FLAGS = GMEM_MOVEABLE | GMEM_DDESHARE;
+constexpr UINT kClipboardBlockFlags = GMEM_MOVEABLE | GMEM_DDESHARE;
 
 // A busy clipboard is tried this many times in all, with this wait before each new try. Clipboard
 // history (Win+V) and clipboard managers open the clipboard for a moment right after every change,
 // so the next keystroke may find it held; a few short waits let it go without the user feeling
 // them (15 ms asked for in all; Windows may round each wait up to its timer tick).
-constexpr int CLIPBOARD_OPEN_TRIES = 4;
-constexpr DWORD CLIPBOARD_RETRY_WAIT_MS = 5;
+constexpr int kClipboardOpenTries = 4;
+constexpr DWORD kClipboardRetryWaitMs = 5;
 
 // The code page the program's texts are written in, whatever the system's ANSI code page is.
-constexpr UINT PROGRAM_TEXT_CODE_PAGE = 1252;
+constexpr UINT kProgramTextCodePage = 1252;
 
 // CopyTextToClipboard: replaces the clipboard's contents with text, as CF_TEXT and as the same
 // text in Unicode (CF_UNICODETEXT).
@@ -50,7 +50,7 @@ constexpr UINT PROGRAM_TEXT_CODE_PAGE = 1252;
 //   1. Opens the clipboard on behalf of owner, which becomes the clipboard's owner once it is
 //      emptied. Windows refuses SetClipboardData after an opening with no window, so a null
 //      owner copies nothing. When another program holds the clipboard, tries again
-//      CLIPBOARD_OPEN_TRIES times in all, CLIPBOARD_RETRY_WAIT_MS apart; still held, returns:
+//      kClipboardOpenTries times in all, kClipboardRetryWaitMs apart; still held, returns:
 //      the clipboard keeps its former contents.
 //   2. Empties it and puts the text with its terminating zero as CF_TEXT (the empty text
 //      leaves one zero byte, not an empty clipboard), then the same text converted from code

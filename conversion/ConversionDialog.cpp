@@ -167,11 +167,6 @@ void CConversionDialog::OnTimer(UINT_PTR) {
     SetWindowText(caption);
 }
 
-void CConversionDialog::ReadControl(const CWnd& control, char* out, int size) {
-    // Through the control object: no search of the dialog's children at every keystroke.
-    control.GetWindowText(out, size);
-}
-
 void CConversionDialog::Recalculate() {
     // Each field through the same rule as its check, so no sign or letter reaches the arithmetic
     // even from a text its handler has not seen yet.
@@ -179,7 +174,7 @@ void CConversionDialog::Recalculate() {
     for (int i = 0; i < kDateFieldCount; ++i) {
         const DateFieldRow& row = kDateFieldRows[i];
         char text[kDateFieldReadCapacity];
-        ReadControl(this->*row.field, text, row.rule.valueReadSize);
+        (this->*row.field).GetWindowText(text, row.rule.valueReadSize);
         values[i] = DateFieldValue(text);
     }
 
@@ -212,7 +207,7 @@ void CConversionDialog::CheckDateField(const DateFieldRow& row) {
     // The whole text: a sign or letter after the characters the value is read from is refused too.
     char text[kDateFieldTextCapacity];
     CEdit& field = this->*row.field;
-    ReadControl(field, text, int(sizeof text));
+    field.GetWindowText(text, int(sizeof text));
     switch (::CheckDateField(row.rule, text)) {
         case DateFieldVerdict::Incomplete:
             break;
@@ -249,7 +244,7 @@ void CConversionDialog::OnChangeSecond() { CheckDateField(kDateFieldRows[kSecond
 
 void CConversionDialog::OnChangeJulianDay() {
     char input[kJulianDayInputLength + 1];
-    ReadControl(m_julianDayEdit, input, sizeof input);
+    m_julianDayEdit.GetWindowText(input, sizeof input);
     char calendar[kCalendarTextSize];
     JulianDayToCalendarText(input, calendar, sizeof calendar);
     m_calendarLabel.SetWindowText(calendar);
@@ -257,7 +252,7 @@ void CConversionDialog::OnChangeJulianDay() {
 
 void CConversionDialog::OnChangeFraction() {
     char digits[kFractionDigitsInputLength + 1];
-    ReadControl(m_fractionEdit, digits, sizeof digits);
+    m_fractionEdit.GetWindowText(digits, sizeof digits);
     // A pasted sign or letter gets what an empty field gets, not hours read from it.
     if (!IsDigitsOnly(digits)) digits[0] = '\0';
     char hms[kHmsTextSize];
@@ -267,7 +262,7 @@ void CConversionDialog::OnChangeFraction() {
 
 void CConversionDialog::StoreLongitudeField(const CEdit& field, char* text, LongitudeComponent component) {
     ++m_nLongitudeStores;
-    ReadControl(field, text, kLongitudeComponentCapacity);
+    field.GetWindowText(text, kLongitudeComponentCapacity);
     WriteLongitudeComponent(component, text);
     UpdateLongitude();
 }
@@ -300,8 +295,8 @@ void CConversionDialog::OnWest() {
 void CConversionDialog::OnReportButton() {
     char year[kReportInputLength + 1], month[kReportInputLength + 1];
     char decimalDayLabel[kReportLabelLength + 1], julianDayLabel[kReportLabelLength + 1];
-    ReadControl(m_yearEdit, year, sizeof year);
-    ReadControl(m_monthEdit, month, sizeof month);
+    m_yearEdit.GetWindowText(year, sizeof year);
+    m_monthEdit.GetWindowText(month, sizeof month);
     // The labels' texts as this dialog composed them: read back from their windows, they come
     // in the ANSI code page of the moment, where "\xE9" may not be one byte.
     CBoundedText(decimalDayLabel, sizeof decimalDayLabel).Append(m_szDecimalDayText);
@@ -317,8 +312,8 @@ void CConversionDialog::OnReportButton() {
 void CConversionDialog::OnCopyJulianDayConversion() {
     char input[kSentenceJulianDayInputLength + 1];
     char calendar[kSentenceCalendarLabelLength + 1];
-    ReadControl(m_julianDayEdit, input, sizeof input);
-    ReadControl(m_calendarLabel, calendar, sizeof calendar);
+    m_julianDayEdit.GetWindowText(input, sizeof input);
+    m_calendarLabel.GetWindowText(calendar, sizeof calendar);
     char sentence[kJulianDaySentenceSize];
     FormatJulianDayConversionSentence(input, calendar, sentence, sizeof sentence);
     CopyTextToClipboard(m_hWnd, sentence);
@@ -330,14 +325,14 @@ void CConversionDialog::OnCopyCalendarConversion() {
     char minute[kSentenceDateFieldLength + 1], second[kSentenceDateFieldLength + 1];
     char julianDayLabel[kSentenceJulianDayLabelLength + 1];
     char decimalDayLabel[kSentenceDecimalDayLabelLength + 1];
-    ReadControl(m_dayEdit, day, sizeof day);
-    ReadControl(m_monthEdit, month, sizeof month);
-    ReadControl(m_yearEdit, year, sizeof year);
-    ReadControl(m_hourEdit, hour, sizeof hour);
-    ReadControl(m_minuteEdit, minute, sizeof minute);
-    ReadControl(m_secondEdit, second, sizeof second);
-    ReadControl(m_julianDayLabel, julianDayLabel, sizeof julianDayLabel);
-    ReadControl(m_decimalDayLabel, decimalDayLabel, sizeof decimalDayLabel);
+    m_dayEdit.GetWindowText(day, sizeof day);
+    m_monthEdit.GetWindowText(month, sizeof month);
+    m_yearEdit.GetWindowText(year, sizeof year);
+    m_hourEdit.GetWindowText(hour, sizeof hour);
+    m_minuteEdit.GetWindowText(minute, sizeof minute);
+    m_secondEdit.GetWindowText(second, sizeof second);
+    m_julianDayLabel.GetWindowText(julianDayLabel, sizeof julianDayLabel);
+    m_decimalDayLabel.GetWindowText(decimalDayLabel, sizeof decimalDayLabel);
     char sentence[kCalendarSentenceSize];
     FormatCalendarConversionSentence(day, month, year, hour, minute, second, julianDayLabel, decimalDayLabel,
                                      sentence, sizeof sentence);
@@ -347,8 +342,8 @@ void CConversionDialog::OnCopyCalendarConversion() {
 void CConversionDialog::OnCopyFractionConversion() {
     char digits[kSentenceFractionDigitsLength + 1];
     char hms[kSentenceHmsLabelLength + 1];
-    ReadControl(m_fractionEdit, digits, sizeof digits);
-    ReadControl(m_hmsLabel, hms, sizeof hms);
+    m_fractionEdit.GetWindowText(digits, sizeof digits);
+    m_hmsLabel.GetWindowText(hms, sizeof hms);
     char sentence[kFractionSentenceSize];
     FormatFractionConversionSentence(digits, hms, sentence, sizeof sentence);
     CopyTextToClipboard(m_hWnd, sentence);

@@ -104,8 +104,6 @@ private:
     void PutLongitudeField(CEdit& field, const char* value, void (CConversionDialog::*onChange)());
     // Reads one longitude field into its member, stores it and recomputes the longitude.
     void StoreLongitudeField(const CEdit& field, char* text, LongitudeComponent component);
-    // The text of a control into `out` (at most size - 1 characters; empty without a window).
-    static void ReadControl(const CWnd& control, char* out, int size);
 
     // Control members, one per control the dialog uses.
     CButton m_westCheck;                // 1046 "Ouest"

@@ -37,9 +37,9 @@ public:
     // IDCANCEL (Escape, the close box, a Cancel button): EndDialog(IDCANCEL).
     virtual void OnCancel();
 
-    // Ends the modal loop with `result` (later calls change nothing). The window is hidden (and its owner enabled again) at
-    // once and takes no more input; it is destroyed when its loop has returned, which may be
-    // later when another loop runs inside it.
+    // Ends the modal loop with `result` (later calls change nothing). The window is hidden (and
+    // its owner enabled again) at once and takes no more input; it is destroyed when its loop has
+    // returned, which may be later when another loop runs inside it.
     void EndDialog(int result);
     // TRUE while the dialog runs; FALSE once EndDialog has been called (or before DoModal).
     BOOL ContinueModal() const { return m_bContinueModal; }

@@ -3,8 +3,9 @@
 // Each object owns the one GDI handle it created (or was given with Attach) and deletes it in its
 // destructor, so drawing code cannot leak fonts, bitmaps, brushes or pens. Copying is deleted; a
 // handle can be released with Detach. Objects created here are counted (ObjectTally.h); one
-// given with Attach was counted by whoever created it, and Detach hands the count on with it. A handle must not be deleted while selected into a device
-// context: select the previous object back first (CDC::SelectObject returns it).
+// given with Attach was counted by whoever created it, and Detach hands the count on with it. A
+// handle must not be deleted while selected into a device context: select the previous object
+// back first (CDC::SelectObject returns it).
 #pragma once
 #include <windows.h>
 

@@ -66,7 +66,7 @@ enum class HandlerKind {
 using GenericHandler = void (CCmdTarget::*)();
 
 struct MessageMapEntry {
-    UINT message;    // WM_xxx; WM_COMMAND for commands and notifications; AnyCtlColor for WM_CTLCOLOR*
+    UINT message;    // WM_xxx; WM_COMMAND for commands and notifications; kAnyCtlColor for WM_CTLCOLOR*
     UINT code;       // WM_COMMAND notification code (0 for commands and BN_CLICKED)
     UINT id;         // WM_COMMAND control or command id
     bool reflected;  // a notification reflected from the parent to this control
@@ -85,7 +85,7 @@ namespace message_map {
 
 // The key of reflected colour rows: stands for every WM_CTLCOLORxxx message (the value of the
 // old single WM_CTLCOLOR message, which 32-bit Windows never sends).
-constexpr UINT AnyCtlColor = 0x0019;
+constexpr UINT kAnyCtlColor = 0x0019;
 
 // The stored pointer is only ever converted back to its own type before a call, which is the
 // round trip the language guarantees; the warning about differing function types is moot here.
@@ -150,7 +150,7 @@ MessageMapEntry Reflected(UINT code, BOOL (T::*fn)()) {
 }
 template <class T>
 MessageMapEntry ReflectedCtlColor(HBRUSH (T::*fn)(CDC*, UINT)) {
-    return Row(AnyCtlColor, 0, 0, true, HandlerKind::Hbrush_DcCtlType, fn);
+    return Row(kAnyCtlColor, 0, 0, true, HandlerKind::Hbrush_DcCtlType, fn);
 }
 template <class T>
 MessageMapEntry ReflectedDrawItem(void (T::*fn)(LPDRAWITEMSTRUCT)) {

@@ -312,7 +312,7 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
         case WM_CTLCOLORSCROLLBAR:
         case WM_CTLCOLORSTATIC: {
             const MessageMapEntry* entry = FindEntry([](const MessageMapEntry& row) {
-                return row.reflected && row.message == message_map::AnyCtlColor;
+                return row.reflected && row.message == message_map::kAnyCtlColor;
             });
             if (!entry) return FALSE;
             CDC dc;

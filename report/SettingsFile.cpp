@@ -18,13 +18,14 @@ void WriteValue(const char* section, const char* key, const char* value, size_t 
     char stored[kObserverCapacity];
     CBoundedText(stored, capacity).AppendPrefix(text, lineLength);
     // Never a null value: that would delete the key instead of storing an empty one.
-    g_profileApi.pfnWriteString(section, key, stored, kSettingsFileName);
+    g_profileApi.pfnWritePrivateProfileString(section, key, stored, kSettingsFileName);
 }
 
 void ReadValue(const char* section, const char* key, const char* defaultValue, char* out, size_t capacity) {
     if (out == nullptr) return;
     out[0] = '\0';
-    g_profileApi.pfnGetString(section, key, defaultValue, out, DWORD(capacity), kSettingsFileName);
+    g_profileApi.pfnGetPrivateProfileString(section, key, defaultValue, out, DWORD(capacity),
+                                            kSettingsFileName);
 }
 
 }  // namespace

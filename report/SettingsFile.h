@@ -36,9 +36,9 @@ constexpr char kLongitudeComponentDefault[] = "0";
 
 // The system's profile routines, as the settings file uses them.
 struct ProfileApi {
-    DWORD(WINAPI* pfnGetString)
+    DWORD(WINAPI* pfnGetPrivateProfileString)
     (LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR out, DWORD capacity, LPCSTR fileName);
-    BOOL(WINAPI* pfnWriteString)(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+    BOOL(WINAPI* pfnWritePrivateProfileString)(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 };
 
 extern const ProfileApi kSystemProfileApi;

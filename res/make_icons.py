@@ -81,7 +81,8 @@ class Grid:
         `edge`, a border of edge_px pixels runs round it, outside."""
         scaled = [(x * SS, y * SS) for x, y in points]
         if edge is not None:
-            self.draw.line(scaled + [scaled[0]], fill=edge, width=max(1, int(round(2 * edge_px * SS))), joint="curve")
+            self.draw.line(scaled + [scaled[0]], fill=edge, width=max(1, int(round(2 * edge_px * SS))),
+                           joint="curve")
             for x, y in scaled:  # round the corners the joints leave square
                 r = edge_px * SS
                 self.draw.ellipse([x - r, y - r, x + r, y + r], fill=edge)
@@ -250,7 +251,8 @@ def and_mask(rgba):
 def dib(size, bits, palette, colour_rows, mask_rows):
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, bits, 0,
                          len(colour_rows) + len(mask_rows), 0, 0, len(palette), 0)
-    return header + b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette) + colour_rows + mask_rows
+    colour_table = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in palette)
+    return header + colour_table + colour_rows + mask_rows
 
 
 def image_32bit(rgba):
@@ -315,7 +317,8 @@ def ico_bytes(images):
     entries, blobs = [], []
     for size, bits, data in images:
         colours = 16 if bits == 4 else 0
-        entries.append(struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data), offset))
+        entries.append(
+            struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits, len(data), offset))
         blobs.append(data)
         offset += len(data)
     return directory + b"".join(entries) + b"".join(blobs)

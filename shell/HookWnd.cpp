@@ -2,7 +2,7 @@
 
 #include "framework/CurrentMessage.h"
 
-const char HOOK_CHAIN_PROPERTY[] = "HookWnd_P";
+const char kHookChainProperty[] = "HookWnd_P";
 
 IMPLEMENT_DYNAMIC(CHookWnd, CObject)
 
@@ -31,7 +31,7 @@ void CHookWnd::Uninstall() {
 void CHookWnd::LinkIn() {
     const HWND handle = m_hHookedWnd;
     CHookWnd* head = FirstHookOf(handle);
-    ::SetPropA(handle, HOOK_CHAIN_PROPERTY, static_cast<HANDLE>(this));
+    ::SetPropA(handle, kHookChainProperty, static_cast<HANDLE>(this));
     m_pNextHook = head;
     if (head != nullptr) {
         // The window already runs HookChainProc; share the chain's saved procedure.
@@ -48,9 +48,9 @@ void CHookWnd::LinkOut() {
     CHookWnd* head = FirstHookOf(handle);
     if (head == this) {
         if (m_pNextHook != nullptr) {
-            ::SetPropA(handle, HOOK_CHAIN_PROPERTY, static_cast<HANDLE>(m_pNextHook));
+            ::SetPropA(handle, kHookChainProperty, static_cast<HANDLE>(m_pNextHook));
         } else {
-            ::RemovePropA(handle, HOOK_CHAIN_PROPERTY);
+            ::RemovePropA(handle, kHookChainProperty);
             // Someone may have subclassed the window after the chain did; putting the saved
             // procedure back then would cut them off. Their procedure still hands on to
             // HookChainProc, which passes what it gets to the default handling.
@@ -83,7 +83,7 @@ LRESULT CHookWnd::CallNext() {
 }
 
 CHookWnd* CHookWnd::FirstHookOf(HWND window) {
-    return static_cast<CHookWnd*>(::GetPropA(window, HOOK_CHAIN_PROPERTY));
+    return static_cast<CHookWnd*>(::GetPropA(window, kHookChainProperty));
 }
 
 void CHookWnd::RemoveAllHooks(HWND window) {

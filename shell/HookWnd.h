@@ -22,7 +22,7 @@
 #include "framework/Wnd.h"
 
 // The window property holding the head of a window's hook chain.
-extern const char HOOK_CHAIN_PROPERTY[];  // "HookWnd_P"
+extern const char kHookChainProperty[];  // "HookWnd_P"
 
 // Held while a hook is linked in or out of a chain; one for the whole process. As an inline
 // variable it is constructed before any static object whose definition follows this header

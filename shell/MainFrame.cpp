@@ -3,7 +3,7 @@
 #include "framework/WinApp.h"
 #include "res/resource.h"
 
-const char MAIN_FRAME_TITLE[] = "Vezuroru";
+const char kMainFrameTitle[] = "Vezuroru";
 
 UINT CMainFrame::s_nStartupAddAttempts = 10;
 UINT CMainFrame::s_nStartupAddDelayMs = 1000;
@@ -46,8 +46,8 @@ CMainFrame::~CMainFrame() {
 
 int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     if (CFrameWnd::OnCreate(createStruct) == -1) return -1;
-    bool added = m_trayIcon.Create(this, IDR_TRAY_MENU, "Vesparo!", m_hTrayIcons, TRAY_FRAME_COUNT,
-                                   TRAY_ANIMATION_PERIOD_MS, WM_TRAY_CALLBACK);
+    bool added = m_trayIcon.Create(this, IDR_TRAY_MENU, "Vesparo!", m_hTrayIcons, kTrayFrameCount,
+                                   kTrayAnimationPeriodMs, WM_TRAY_CALLBACK);
     // At log-on the shell may not take icons yet. Only a refusal is worth waiting out: without
     // the menu nothing was asked of the shell.
     for (UINT attempt = 0; !added && m_trayIcon.HasAsked() && attempt < s_nStartupAddAttempts; ++attempt) {

@@ -17,9 +17,9 @@
 // Callback message of the tray icon to the frame.
 constexpr UINT WM_TRAY_CALLBACK = WM_USER + 100;
 // Period of the tray icon's animation, in milliseconds.
-constexpr UINT TRAY_ANIMATION_PERIOD_MS = 500;
+constexpr UINT kTrayAnimationPeriodMs = 500;
 // Title of the hidden frame window.
-extern const char MAIN_FRAME_TITLE[];  // "Vezuroru"
+extern const char kMainFrameTitle[];  // "Vezuroru"
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -48,8 +48,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static constexpr int TRAY_FRAME_COUNT = 2;
+    static constexpr int kTrayFrameCount = 2;
 
     CTrayNotifyIcon m_trayIcon;
-    HICON m_hTrayIcons[TRAY_FRAME_COUNT];  // owned: destroyed with the frame
+    HICON m_hTrayIcons[kTrayFrameCount];  // owned: destroyed with the frame
 };

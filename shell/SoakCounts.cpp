@@ -6,27 +6,27 @@
 
 namespace {
 
-long s_events[SOAK_QUESTION_COUNT];
+long s_events[kSoakQuestionCount];
 
 // Sits at the head of the frame's hook chain: takes the counts question, passes on the rest.
 class CSoakCountsHook : public CHookWnd {
 public:
     LRESULT OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        static const UINT question = ::RegisterWindowMessageA(SOAK_COUNTS_MESSAGE);
+        static const UINT question = ::RegisterWindowMessageA(kSoakCountsMessage);
         if (message != question) return CallNext();
         switch (wParam) {
-            case SOAK_PROTOCOL:
+            case kSoakProtocol:
                 return 1;
-            case SOAK_GDI_OBJECTS:
+            case kSoakGdiObjects:
                 return AfxTallyLive(TalliedKind::GdiObject);
-            case SOAK_DEVICE_CONTEXTS:
+            case kSoakDeviceContexts:
                 return AfxTallyLive(TalliedKind::DeviceContext);
-            case SOAK_ICONS_AND_CURSORS:
+            case kSoakIconsAndCursors:
                 return AfxTallyLive(TalliedKind::IconOrCursor);
-            case SOAK_TIMERS:
+            case kSoakTimers:
                 return AfxTallyLiveTimers();
             default:
-                if (wParam < SOAK_QUESTION_COUNT) return s_events[wParam];
+                if (wParam < kSoakQuestionCount) return s_events[wParam];
                 break;
         }
         (void)lParam;

@@ -5,33 +5,33 @@
 // what it creates and destroys itself (framework/ObjectTally.h) and how many events it handled.
 //
 // The question is wParam, the answer the message's result:
-//   SOAK_PROTOCOL      1 (a program without the counts gives 0, the default handling)
-//   SOAK_GDI_OBJECTS, SOAK_DEVICE_CONTEXTS, SOAK_ICONS_AND_CURSORS, SOAK_TIMERS: live counts
-//   SOAK_TIP_REFRESHES, SOAK_ANIMATION_TICKS, SOAK_TASKBAR_RESTARTS: events handled so far
+//   kSoakProtocol      1 (a program without the counts gives 0, the default handling)
+//   kSoakGdiObjects, kSoakDeviceContexts, kSoakIconsAndCursors, kSoakTimers: live counts
+//   kSoakTipRefreshes, kSoakAnimationTicks, kSoakTaskbarRestarts: events handled so far
 #pragma once
 
 #include <windows.h>
 
 class CWnd;
 
-constexpr char SOAK_COUNTS_MESSAGE[] = "VesparoSoakCounts";
+constexpr char kSoakCountsMessage[] = "VesparoSoakCounts";
 
 enum SoakQuestion : WPARAM {
-    SOAK_PROTOCOL = 0,
-    SOAK_GDI_OBJECTS,
-    SOAK_DEVICE_CONTEXTS,
-    SOAK_ICONS_AND_CURSORS,
-    SOAK_TIMERS,
-    SOAK_TIP_REFRESHES,
-    SOAK_ANIMATION_TICKS,
-    SOAK_TASKBAR_RESTARTS,
-    SOAK_QUESTION_COUNT
+    kSoakProtocol = 0,
+    kSoakGdiObjects,
+    kSoakDeviceContexts,
+    kSoakIconsAndCursors,
+    kSoakTimers,
+    kSoakTipRefreshes,
+    kSoakAnimationTicks,
+    kSoakTaskbarRestarts,
+    kSoakQuestionCount
 };
 
 #ifdef VESPARO_SOAK_COUNTS
-// Hooks the frame so that it answers SOAK_COUNTS_MESSAGE; the hook leaves with the window.
+// Hooks the frame so that it answers kSoakCountsMessage; the hook leaves with the window.
 void InstallSoakCounts(CWnd* frame);
-// Counts one event of the kind (SOAK_TIP_REFRESHES and the following ones).
+// Counts one event of the kind (kSoakTipRefreshes and the following ones).
 void NoteSoakEvent(SoakQuestion event);
 #define SOAK_NOTE(event) NoteSoakEvent(event)
 #else

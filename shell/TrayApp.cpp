@@ -23,7 +23,7 @@ BOOL CTrayApp::InitInstance() {
     CMainFrame* frame = new (std::nothrow) CMainFrame;
     if (frame == nullptr) return FALSE;
     m_pMainWnd = frame;
-    if (!frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW)) {
+    if (!frame->Create(nullptr, kMainFrameTitle, WS_OVERLAPPEDWINDOW)) {
         // The framework has destroyed the half-made window and deleted the frame object.
         m_pMainWnd = nullptr;
         return FALSE;

@@ -14,16 +14,19 @@
 
 namespace {
 
-constexpr UINT NIF_ALL = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+// The whole record: callback message, icon and tooltip.
+constexpr UINT kWholeRecordFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 // Position of the default item in the popup, separators counted.
-constexpr UINT DEFAULT_ITEM_POSITION = 2;
+constexpr UINT kDefaultItemPosition = 2;
 
 time_t SystemClock() { return std::time(nullptr); }
 
 }  // namespace
 
-CTrayNotifyIcon::ShellNotifyProc CTrayNotifyIcon::s_pfnShellNotify = &::Shell_NotifyIconA;
-CTrayNotifyIcon::ClockProc CTrayNotifyIcon::s_pfnClock = &SystemClock;
+const TrayIconApi kSystemTrayIconApi = {&::Shell_NotifyIconA, &SystemClock};
+
+TrayIconApi g_trayIconApi = kSystemTrayIconApi;
+
 UINT CTrayNotifyIcon::s_nReAddPeriodMs = 1000;
 UINT CTrayNotifyIcon::s_nReAddAttempts = 60;
 
@@ -96,15 +99,15 @@ void CTrayHookWnd::StartReAdding() {
     const HWND window = GetHookedHwnd();
     if (window == nullptr || CTrayNotifyIcon::s_nReAddAttempts == 0) return;
     m_nReAddsLeft = CTrayNotifyIcon::s_nReAddAttempts;
-    m_nReAddTimer = ::SetTimer(window, READD_TIMER_ID, CTrayNotifyIcon::s_nReAddPeriodMs, nullptr);
-    if (m_nReAddTimer != 0) AfxTallyTimerSet(window, READD_TIMER_ID);
+    m_nReAddTimer = ::SetTimer(window, kReAddTimerId, CTrayNotifyIcon::s_nReAddPeriodMs, nullptr);
+    if (m_nReAddTimer != 0) AfxTallyTimerSet(window, kReAddTimerId);
 }
 
 void CTrayHookWnd::StopReAdding() {
     if (m_nReAddTimer != 0) {
         const HWND window = GetHookedHwnd();
         if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nReAddTimer)) {
-            AfxTallyTimerKilled(window, READD_TIMER_ID);
+            AfxTallyTimerKilled(window, kReAddTimerId);
         }
         m_nReAddTimer = 0;
     }
@@ -118,7 +121,7 @@ LRESULT CTrayHookWnd::OnHookedMessage(UINT message, WPARAM wParam, LPARAM /*lPar
         OnAnimationTick();
         return 0;
     }
-    if (message == WM_TIMER && wParam == READD_TIMER_ID) {
+    if (message == WM_TIMER && wParam == kReAddTimerId) {
         OnReAddTick();
         return 0;
     }
@@ -128,7 +131,7 @@ LRESULT CTrayHookWnd::OnHookedMessage(UINT message, WPARAM wParam, LPARAM /*lPar
 void CTrayHookWnd::OnAnimationTick() {
     // A stray tick with no icon list has nothing to show.
     if (m_nFrames == 0 || m_pOwner == nullptr) return;
-    SOAK_NOTE(SOAK_ANIMATION_TICKS);
+    SOAK_NOTE(kSoakAnimationTicks);
     m_nFrame = (m_nFrame + 1) % m_nFrames;
     // The record keeps the icon whatever the shell says, so a later add shows this frame.
     m_pOwner->m_trayData.hIcon = m_phFrames[m_nFrame];
@@ -143,7 +146,7 @@ void CTrayHookWnd::OnReAddTick() {
 }
 
 LRESULT CTrayHookWnd::OnTaskbarRestart() {
-    SOAK_NOTE(SOAK_TASKBAR_RESTARTS);
+    SOAK_NOTE(kSoakTaskbarRestarts);
     if (m_pOwner != nullptr && !m_pOwner->m_bWithdrawn) {
         // A new taskbar: whatever series of tries was running belongs to the old one.
         StopReAdding();
@@ -173,12 +176,12 @@ bool CTrayNotifyIcon::Create(CWnd* owner, UINT id, const char* tip, HICON icon, 
     if (!m_menu.LoadMenu(LOWORD(id))) return false;
     CMenu popup = m_menu.GetSubMenu(0);
     if (popup.GetSafeHmenu() == nullptr) return false;
-    popup.SetDefaultItem(DEFAULT_ITEM_POSITION, TRUE);
+    popup.SetDefaultItem(kDefaultItemPosition, TRUE);
 
     m_trayHook.Bind(this, owner);
     m_pOwnerWnd = owner;
 
-    m_trayData.cbSize = TRAY_RECORD_SIZE;
+    m_trayData.cbSize = kTrayRecordSize;
     m_trayData.hWnd = owner->GetSafeHwnd();
     m_trayData.uID = id;
     m_trayData.uCallbackMessage = callbackMessage;
@@ -254,7 +257,7 @@ LRESULT CTrayNotifyIcon::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
             break;
         }
         case WM_LBUTTONDBLCLK: {
-            const UINT command = ::GetMenuItemID(popup, DEFAULT_ITEM_POSITION);
+            const UINT command = ::GetMenuItemID(popup, kDefaultItemPosition);
             ::SendMessageA(m_trayData.hWnd, WM_COMMAND, command, 0);
             break;
         }
@@ -276,7 +279,7 @@ void CTrayNotifyIcon::SetTip(const char* tip) {
 
 BOOL CTrayNotifyIcon::Notify(DWORD operation, UINT flags) {
     m_trayData.uFlags = flags;
-    return s_pfnShellNotify(operation, &m_trayData);
+    return g_trayIconApi.pfnShellNotifyIcon(operation, &m_trayData);
 }
 
 // Shell_NotifyIcon waits about four seconds for the taskbar and then reports failure, though the
@@ -285,19 +288,19 @@ BOOL CTrayNotifyIcon::Notify(DWORD operation, UINT flags) {
 // holds, so it tells "refused" from "taken late", and brings the icon up to date with the record.
 bool CTrayNotifyIcon::AddToTray() {
     m_bAddAsked = true;
-    if (Notify(NIM_ADD, NIF_ALL)) return true;
-    return Notify(NIM_MODIFY, NIF_ALL) != FALSE;
+    if (Notify(NIM_ADD, kWholeRecordFlags)) return true;
+    return Notify(NIM_MODIFY, kWholeRecordFlags) != FALSE;
 }
 
 // The tooltip shows the Julian day and the decimal day of the present instant, in UT.
 void CTrayNotifyIcon::RefreshTipFromClock() {
     double julianDay = 0.0;
     double decimalDay = 0.0;
-    if (!JulianDayFromUtcTime(s_pfnClock(), &julianDay, &decimalDay)) return;
+    if (!JulianDayFromUtcTime(g_trayIconApi.pfnTime(), &julianDay, &decimalDay)) return;
     char tip[kTrayTooltipSize];
     FormatTrayTooltip(julianDay, decimalDay, tip, sizeof(tip));
     UpdateTip(tip);
-    SOAK_NOTE(SOAK_TIP_REFRESHES);
+    SOAK_NOTE(kSoakTipRefreshes);
 #ifdef VESPARO_SOAK_LEAK_PER_TIP
     // The soak's own check that it notices a leak: one brush per refresh, made through the
     // framework as the program makes its GDI objects, and never deleted.

@@ -20,9 +20,9 @@
 // when the shell holds the icon: then the icon counts as added. And since no answer proves the
 // icon absent, it is deleted at the end whenever an add was asked for since the last delete.
 //
-// Every request to the shell goes through CTrayNotifyIcon::s_pfnShellNotify and the clock is
-// read through CTrayNotifyIcon::s_pfnClock; both start as the system's own and may be
-// replaced, e.g. to record requests or to fix the time.
+// Every request to the shell and every reading of the clock goes through g_trayIconApi, which
+// starts as the system's own (kSystemTrayIconApi) and may be replaced, e.g. to record requests
+// or to fix the time.
 #pragma once
 
 #include <windows.h>
@@ -40,7 +40,7 @@
 // Id of the animation timer, set on the hooked window.
 constexpr UINT_PTR ANIMATION_TIMER_ID = 101;
 // Id of the timer that adds the icon again after the shell refused it, on the hooked window.
-constexpr UINT_PTR READD_TIMER_ID = 102;
+constexpr UINT_PTR kReAddTimerId = 102;
 
 // Number of the shell's "TaskbarCreated" broadcast, registered during static initialisation:
 // after HookChainLock (whose header comes first) and before the application object.
@@ -48,7 +48,7 @@ inline const UINT g_nTaskbarCreatedMsg = ::RegisterWindowMessageA("TaskbarCreate
 
 // The tray record is the shell's first version of NOTIFYICONDATAA, which every shell accepts;
 // its tooltip holds kTrayTooltipSize bytes (63 characters and the terminating zero).
-constexpr DWORD TRAY_RECORD_SIZE = NOTIFYICONDATAA_V1_SIZE;
+constexpr DWORD kTrayRecordSize = NOTIFYICONDATAA_V1_SIZE;
 #if defined(_WIN64)
 static_assert(NOTIFYICONDATAA_V1_SIZE == 104, "first-version tray record, 64-bit layout");
 #else
@@ -59,11 +59,22 @@ static_assert(offsetof(NOTIFYICONDATAA, szTip) + kTrayTooltipSize == NOTIFYICOND
               "the tooltip's capacity is what the first-version record holds");
 
 // Loads an icon resource of the program at the system's small-icon size (SM_CXSMICON x
-// SM_CYSMICON), or failing that at its standard icon size. Each call gives a handle of its own, never a shared one, or null: the caller owns
-// it and destroys it with DestroyTrayIcon.
+// SM_CYSMICON), or failing that at its standard icon size. Each call gives a handle of its own,
+// never a shared one, or null: the caller owns it and destroys it with DestroyTrayIcon.
 HICON LoadSmallIcon(UINT resourceId);
 // Destroys an icon that LoadSmallIcon gave; nothing for null.
 void DestroyTrayIcon(HICON icon);
+
+// The system's routines, as the tray icon uses them.
+struct TrayIconApi {
+    // Where every add, modify and delete request goes.
+    BOOL(WINAPI* pfnShellNotifyIcon)(DWORD operation, PNOTIFYICONDATAA record);
+    // The present instant, in seconds since 1970 UTC.
+    time_t (*pfnTime)();
+};
+
+extern const TrayIconApi kSystemTrayIconApi;
+extern TrayIconApi g_trayIconApi;
 
 class CTrayNotifyIcon;
 
@@ -115,13 +126,6 @@ class CTrayNotifyIcon : public CObject {
     DECLARE_DYNAMIC(CTrayNotifyIcon)
 
 public:
-    using ShellNotifyProc = BOOL(WINAPI*)(DWORD operation, PNOTIFYICONDATAA record);
-    using ClockProc = time_t (*)();
-
-    // Where every add, modify and delete request goes; Shell_NotifyIconA unless replaced.
-    static ShellNotifyProc s_pfnShellNotify;
-    // The present instant, in seconds since 1970 UTC; time() unless replaced.
-    static ClockProc s_pfnClock;
     // How an add refused after "TaskbarCreated" is tried again: one try per period, at most this
     // many tries (a second and a minute's worth unless replaced, e.g. by tests).
     static UINT s_nReAddPeriodMs;

@@ -1,13 +1,15 @@
 #include "BufferedDC.h"
 
-CBufferedDC::CreateBitmapProc CBufferedDC::s_pfnCreateCompatibleBitmap = &::CreateCompatibleBitmap;
+const BufferedDCApi kSystemBufferedDCApi = {&::CreateCompatibleBitmap};
+
+BufferedDCApi g_bufferedDCApi = kSystemBufferedDCApi;
 
 CBufferedDC::CBufferedDC(CDC* target) : m_pTarget(target) {
     if (!target || !target->GetSafeHdc()) return;  // nothing to draw on: every drawing call does nothing
     target->GetClipBox(&m_rect);
     if (!m_rect.IsRectEmpty() && CreateCompatibleDC(target) &&
-        m_bitmap.AttachCreated(
-            s_pfnCreateCompatibleBitmap(target->GetSafeHdc(), m_rect.Width(), m_rect.Height()))) {
+        m_bitmap.AttachCreated(g_bufferedDCApi.pfnCreateCompatibleBitmap(target->GetSafeHdc(), m_rect.Width(),
+                                                                         m_rect.Height()))) {
         m_pOldBitmap = SelectObject(m_bitmap);
     }
     if (m_pOldBitmap) {

@@ -14,13 +14,17 @@
 #include "framework/GdiObject.h"
 #include "framework/Geometry.h"
 
+// The system's routines, as the buffer uses them (tests make the bitmap's creation fail).
+struct BufferedDCApi {
+    // Makes the off-screen bitmaps.
+    HBITMAP(WINAPI* pfnCreateCompatibleBitmap)(HDC target, int width, int height);
+};
+
+extern const BufferedDCApi kSystemBufferedDCApi;
+extern BufferedDCApi g_bufferedDCApi;
+
 class CBufferedDC : public CDC {
 public:
-    using CreateBitmapProc = HBITMAP(WINAPI*)(HDC, int, int);
-
-    // Makes the off-screen bitmaps; CreateCompatibleBitmap unless replaced (tests make it fail).
-    static CreateBitmapProc s_pfnCreateCompatibleBitmap;
-
     explicit CBufferedDC(CDC* target);
     // Copies the buffer to the target, selects the buffer's first bitmap back, deletes the
     // off-screen bitmap and the memory device context; or, without a buffer, lets go of the

@@ -32,14 +32,14 @@ RegistryTextResult RegistryValueText(uint32_t type, const unsigned char* data, s
     if (type != kRegistryString && type != kRegistryExpandString) return RegistryTextResult::NotAString;
     const char* stored = reinterpret_cast<const char*>(data);
     const size_t length = data != nullptr ? BoundedLength(stored, size) : 0;
-    if (length + 1 > LINK_REG_VALUE_CAPACITY) return RegistryTextResult::TooLong;
-    char text[LINK_REG_VALUE_CAPACITY];
+    if (length + 1 > kLinkRegValueCapacity) return RegistryTextResult::TooLong;
+    char text[kLinkRegValueCapacity];
     if (length > 0) std::memcpy(text, stored, length);
     text[length] = '\0';
 
     if (type == kRegistryExpandString) {
         if (expand == nullptr) return RegistryTextResult::TooLong;
-        char expanded[LINK_REG_VALUE_CAPACITY];
+        char expanded[kLinkRegValueCapacity];
         const uint32_t needed = expand(text, expanded, static_cast<uint32_t>(sizeof expanded));
         // Whatever the expander answers, only a terminated text within the buffer is used.
         if (needed == 0 || needed > sizeof expanded) return RegistryTextResult::TooLong;

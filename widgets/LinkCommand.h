@@ -13,9 +13,9 @@
 #include <cstdint>
 
 // One registry value read: MAX_PATH bytes, terminator included.
-constexpr size_t LINK_REG_VALUE_CAPACITY = 260;
+constexpr size_t kLinkRegValueCapacity = 260;
 // The fallback command line: twice MAX_PATH, terminator included.
-constexpr size_t LINK_COMMAND_CAPACITY = 2 * LINK_REG_VALUE_CAPACITY;
+constexpr size_t kLinkCommandCapacity = 2 * kLinkRegValueCapacity;
 
 // The registry's value types the rules know (winnt.h's REG_SZ and REG_EXPAND_SZ).
 constexpr uint32_t kRegistryString = 1;
@@ -31,11 +31,11 @@ using LeadByteProc = bool (*)(unsigned char byte);
 enum class RegistryTextResult {
     Ok,
     NotAString,  // neither kRegistryString nor kRegistryExpandString
-    TooLong,     // the text, or its expansion, does not fit LINK_REG_VALUE_CAPACITY with its NUL
+    TooLong,     // the text, or its expansion, does not fit kLinkRegValueCapacity with its NUL
 };
 
 // Turns the stored bytes of a registry value (`data`, `size` bytes, of `type`) into a terminated
-// text in `out` (LINK_REG_VALUE_CAPACITY bytes):
+// text in `out` (kLinkRegValueCapacity bytes):
 //  1. a string is taken as stored, up to its first NUL; the registry keeps what was written, with
 //     or without a terminator, so a missing one is added when there is room;
 //  2. an expandable string is that text with its variables expanded through `expand` (unknown

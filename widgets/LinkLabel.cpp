@@ -21,12 +21,9 @@ END_MESSAGE_MAP()
 namespace {
 
 // The cursor resource of the Windows help program that shows a pointing hand.
-constexpr WORD HELP_HAND_CURSOR_ID = 106;
+constexpr WORD kHelpHandCursorId = 106;
 
 }  // namespace
-
-CLinkLabel::MessageBeepProc CLinkLabel::s_pfnMessageBeep = &::MessageBeep;
-CLinkLabel::WindowsDirectoryProc CLinkLabel::s_pfnGetWindowsDirectory = &::GetWindowsDirectoryA;
 
 CLinkLabel::CLinkLabel()
     : m_linkColor(RGB(0, 0, 238)),
@@ -38,7 +35,7 @@ CLinkLabel::CLinkLabel()
       m_url(),
       m_hNormalFont(nullptr),
       m_hHandCursor(nullptr),
-      m_hoverTimerId(LINK_HOVER_TIMER_ID) {}
+      m_hoverTimerId(kLinkHoverTimerId) {}
 
 CLinkLabel::~CLinkLabel() {
     // The control must not be left holding the underlined font deleted below.
@@ -76,7 +73,7 @@ void CLinkLabel::PreSubclassWindow() {
     if (m_urlTip.Create(this)) {
         CRect client;
         GetClientRect(&client);
-        m_urlTip.AddTool(this, m_url, &client, LINK_TOOL_ID);
+        m_urlTip.AddTool(this, m_url, &client, kLinkToolId);
     }
     CStatic::PreSubclassWindow();
 }
@@ -85,7 +82,7 @@ void CLinkLabel::SetLinkUrl(LPCSTR url) {
     CBoundedText(m_url, sizeof m_url).Append(url);
     if (m_hWnd == nullptr) return;
     FitWindowToText();
-    m_urlTip.UpdateTipText(m_url, this, LINK_TOOL_ID);
+    m_urlTip.UpdateTipText(m_url, this, kLinkToolId);
 }
 
 void CLinkLabel::MarkVisited() {
@@ -115,7 +112,7 @@ void CLinkLabel::FitWindowToText() {
     ::MapWindowPoints(m_hWnd, parent, reinterpret_cast<POINT*>(&client), 2);
 
     // The text as one line in the underlined font, the widest the label ever shows.
-    char text[LINK_URL_CAPACITY];
+    char text[kLinkUrlCapacity];
     const int length = GetWindowText(text, sizeof text);
     CSize extent;
     {
@@ -151,7 +148,7 @@ void CLinkLabel::FitWindowToText() {
 void CLinkLabel::LoadHandCursor() {
     if (m_hHandCursor != nullptr) return;
     char folder[MAX_PATH];
-    const UINT length = s_pfnGetWindowsDirectory(folder, MAX_PATH);
+    const UINT length = g_linkLabelApi.pfnGetWindowsDirectory(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
     char path[MAX_PATH + 16];  // any folder and the file's name fit whole
     CBoundedText file(path, sizeof path);
@@ -163,7 +160,7 @@ void CLinkLabel::LoadHandCursor() {
     // Wine answers the image form for this name with a built-in module of its own.)
     HMODULE help = ::LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (help == nullptr) return;
-    if (HCURSOR hand = ::LoadCursorA(help, MAKEINTRESOURCEA(HELP_HAND_CURSOR_ID))) {
+    if (HCURSOR hand = ::LoadCursorA(help, MAKEINTRESOURCEA(kHelpHandCursorId))) {
         // The label's own copy, which outlives the file being released just below.
         m_hHandCursor = ::CopyIcon(hand);
         AfxTallyCreated(TalliedKind::IconOrCursor, m_hHandCursor);
@@ -198,7 +195,7 @@ void CLinkLabel::OnMouseMove(UINT, CPoint) {
             SetFont(m_underlinedFont, TRUE);
         }
         Invalidate(TRUE);
-        SetTimer(m_hoverTimerId, LINK_HOVER_PERIOD_MS);
+        SetTimer(m_hoverTimerId, kLinkHoverPeriodMs);
     }
     Default();
 }
@@ -244,6 +241,6 @@ void CLinkLabel::OnClicked() {
         MarkVisited();
         return;
     }
-    s_pfnMessageBeep(MB_ICONEXCLAMATION);
+    g_linkLabelApi.pfnMessageBeep(MB_ICONEXCLAMATION);
     ShowOpenError(result);
 }

@@ -14,8 +14,8 @@
 // the label beeps and explains the failure in a message box captioned with the program's title.
 //
 // Every call that opens a link (COM's start and end, ShellExecuteA, the three registry calls,
-// WinExec) goes through the one table CLinkLabel::s_pOpenerCalls, and the failure beep through
-// s_pfnMessageBeep, so tests can answer for the system without starting a browser. The label is in
+// WinExec), the failure beep and the search for the hand cursor's file go through g_linkLabelApi,
+// so tests can answer for the system without starting a browser. The label is in
 // widgets/LinkLabel.cpp, the opening of links (with the error texts) in widgets/LinkOpening.cpp.
 //
 // The shell may hand an opening to extensions activated through COM, so COM is started on the
@@ -33,29 +33,36 @@
 #include "framework/ToolTipCtrl.h"
 #include "widgets/LinkCommand.h"
 
-// The platform calls a click may make, replaceable as a whole.
-struct LinkOpenerCalls {
-    HINSTANCE(WINAPI* shellExecute)
+// The system's routines, as the label uses them: the platform calls a click may make, the beep of
+// a failed opening, and the folder where the hand cursor's file is looked for.
+struct LinkLabelApi {
+    HINSTANCE(WINAPI* pfnShellExecute)
     (HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCommand);
-    LONG(WINAPI* regOpenKeyEx)(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY key);
-    LONG(WINAPI* regQueryValueEx)
+    LONG(WINAPI* pfnRegOpenKeyEx)(HKEY root, LPCSTR subKey, DWORD options, REGSAM access, PHKEY key);
+    LONG(WINAPI* pfnRegQueryValueEx)
     (HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);
-    LONG(WINAPI* regCloseKey)(HKEY key);
-    UINT(WINAPI* winExec)(LPCSTR commandLine, UINT showCommand);
+    LONG(WINAPI* pfnRegCloseKey)(HKEY key);
+    UINT(WINAPI* pfnWinExec)(LPCSTR commandLine, UINT showCommand);
     // CoInitializeEx and CoUninitialize; the system's own load ole32.dll at their first call.
-    HRESULT(WINAPI* coInitializeEx)(LPVOID reserved, DWORD flags);
-    void(WINAPI* coUninitialize)();
+    HRESULT(WINAPI* pfnCoInitializeEx)(LPVOID reserved, DWORD flags);
+    void(WINAPI* pfnCoUninitialize)();
+    BOOL(WINAPI* pfnMessageBeep)(UINT type);
+    // The Windows folder, where the help program with the hand cursor lives.
+    UINT(WINAPI* pfnGetWindowsDirectory)(LPSTR buffer, UINT size);
 };
+
+extern const LinkLabelApi kSystemLinkLabelApi;
+extern LinkLabelApi g_linkLabelApi;
 
 // Capacity of the label's URL, terminator included: the longest URL a browser of the program's
 // era accepts (INTERNET_MAX_URL_LENGTH). A longer text is cut, as every text the program reads.
-constexpr size_t LINK_URL_CAPACITY = 2084;
-static_assert(LINK_REG_VALUE_CAPACITY == MAX_PATH, "one registry value read holds MAX_PATH bytes");
+constexpr size_t kLinkUrlCapacity = 2084;
+static_assert(kLinkRegValueCapacity == MAX_PATH, "one registry value read holds MAX_PATH bytes");
 // The id of the timer that watches for the pointer leaving the label, and its period.
-constexpr UINT LINK_HOVER_TIMER_ID = 100;
-constexpr UINT LINK_HOVER_PERIOD_MS = 100;
+constexpr UINT kLinkHoverTimerId = 100;
+constexpr UINT kLinkHoverPeriodMs = 100;
 // The only tool of the label's tooltip.
-constexpr UINT_PTR LINK_TOOL_ID = 1;
+constexpr UINT_PTR kLinkToolId = 1;
 
 // The text of the box that reports a failed opening: "Unable to open hyperlink:\n\n" and the
 // message for the shell-execution error `code` ("Unknown Error (<code>) occurred." for a code
@@ -67,13 +74,6 @@ class CLinkLabel : public CStatic {
     DECLARE_DYNAMIC(CLinkLabel)
 
 public:
-    static const LinkOpenerCalls* s_pOpenerCalls;
-    using MessageBeepProc = BOOL(WINAPI*)(UINT type);
-    static MessageBeepProc s_pfnMessageBeep;
-    // Where the hand cursor's file is looked for: the Windows folder, unless replaced.
-    using WindowsDirectoryProc = UINT(WINAPI*)(LPSTR buffer, UINT size);
-    static WindowsDirectoryProc s_pfnGetWindowsDirectory;
-
     // Link colours, no URL, not hovered, not visited, underlined only while hovered. No window yet.
     CLinkLabel();
     // Destroys the window if it still exists, then the underlined font and the hand cursor.
@@ -105,7 +105,7 @@ public:
     // The error box for a failed opening: exclamation icon, OK, the program's title as caption.
     void ShowOpenError(int code);
     // Reads the default (unnamed) value of `root`\`subKey`, which must be a string, into `out`
-    // (at least LINK_REG_VALUE_CAPACITY bytes), always terminated; an expandable string
+    // (at least kLinkRegValueCapacity bytes), always terminated; an expandable string
     // (REG_EXPAND_SZ) comes with its %variables% expanded. ERROR_SUCCESS, the opening's error, or
     // the reading's error (ERROR_UNSUPPORTED_TYPE for a value that is no string, ERROR_MORE_DATA
     // for one too long to fit, expanded or not); on failure `out` is left as it was. `subKey` and
@@ -148,7 +148,7 @@ protected:
     BOOL m_bHover;
     BOOL m_bVisitedLink;
     int m_underlineMode;
-    char m_url[LINK_URL_CAPACITY];
+    char m_url[kLinkUrlCapacity];
     CFont m_underlinedFont;
     HFONT m_hNormalFont;
     HCURSOR m_hHandCursor;

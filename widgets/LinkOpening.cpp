@@ -1,7 +1,7 @@
 // The opening of links, CLinkLabel's other job beside being a label: COM started for the shell,
 // the shell's own opening, the fallback through the command line registered for ".htm" files,
-// and the error texts and box of a failed opening. Every system call goes through
-// CLinkLabel::s_pOpenerCalls; the fallback's text rules are in widgets/LinkCommand.
+// and the error texts and box of a failed opening. Every system call goes through g_linkLabelApi;
+// the fallback's text rules are in widgets/LinkCommand.
 #include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -54,10 +54,6 @@ uint32_t ExpandWithSystem(const char* text, char* out, uint32_t size) {
 
 bool IsLeadByteOfCodePage(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
 
-const LinkOpenerCalls kSystemOpenerCalls = {&::ShellExecuteA,     &::RegOpenKeyExA, &::RegQueryValueExA,
-                                            &::RegCloseKey,       &::WinExec,       &SystemCoInitializeEx,
-                                            &SystemCoUninitialize};
-
 // The message for each shell-execution error code.
 struct OpenErrorMessage {
     int code;
@@ -98,7 +94,13 @@ bool IsWebAddress(const char* url) {
 
 }  // namespace
 
-const LinkOpenerCalls* CLinkLabel::s_pOpenerCalls = &kSystemOpenerCalls;
+const LinkLabelApi kSystemLinkLabelApi = {
+    &::ShellExecuteA,      &::RegOpenKeyExA,      &::RegQueryValueExA, &::RegCloseKey,          &::WinExec,
+    &SystemCoInitializeEx, &SystemCoUninitialize, &::MessageBeep,      &::GetWindowsDirectoryA,
+};
+
+LinkLabelApi g_linkLabelApi = kSystemLinkLabelApi;
+
 bool CLinkLabel::s_bComStarted = false;
 HRESULT CLinkLabel::s_hrCom = S_OK;
 
@@ -120,46 +122,46 @@ char* OpenErrorText(int code, char* out, size_t size) {
 void CLinkLabel::StartShellCom() {
     if (s_bComStarted) return;
     s_bComStarted = true;
-    s_hrCom = s_pOpenerCalls->coInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    s_hrCom = g_linkLabelApi.pfnCoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
 // Each successful CoInitializeEx (S_FALSE included: COM was already started on this thread) is
 // balanced by one CoUninitialize; a failed one (another threading model) must not be.
 void CLinkLabel::EndShellCom() {
     if (!s_bComStarted) return;
-    if (s_hrCom == S_OK || s_hrCom == S_FALSE) s_pOpenerCalls->coUninitialize();
+    if (s_hrCom == S_OK || s_hrCom == S_FALSE) g_linkLabelApi.pfnCoUninitialize();
     s_bComStarted = false;
     s_hrCom = S_OK;
 }
 
 int CLinkLabel::OpenLink(LPCSTR url, int showCommand) {
-    const LinkOpenerCalls& calls = *s_pOpenerCalls;
+    const LinkLabelApi& api = g_linkLabelApi;
     if (url == nullptr) url = "";
     StartShellCom();
     const auto shell =
-        reinterpret_cast<UINT_PTR>(calls.shellExecute(nullptr, "open", url, nullptr, nullptr, showCommand));
+        reinterpret_cast<UINT_PTR>(api.pfnShellExecute(nullptr, "open", url, nullptr, nullptr, showCommand));
     if (shell > 32) return shell > static_cast<UINT_PTR>(INT_MAX) ? INT_MAX : static_cast<int>(shell);
     const int shellError = static_cast<int>(shell);
     if (!IsWebAddress(url)) return shellError;
 
     // The file type of ".htm" files, then the command line that opens them.
-    char typeName[LINK_REG_VALUE_CAPACITY];
+    char typeName[kLinkRegValueCapacity];
     if (ReadKeyDefaultValue(HKEY_CLASSES_ROOT, ".htm", typeName) != ERROR_SUCCESS) return shellError;
     static const char kOpenCommandKey[] = "\\shell\\open\\command";
     char keyPath[sizeof typeName + sizeof kOpenCommandKey - 1];  // any type name fits whole
     CBoundedText path(keyPath, sizeof keyPath);
     path.Append(typeName);
     path.Append(kOpenCommandKey);
-    char registered[LINK_REG_VALUE_CAPACITY];
+    char registered[kLinkRegValueCapacity];
     if (ReadKeyDefaultValue(HKEY_CLASSES_ROOT, keyPath, registered) != ERROR_SUCCESS) return shellError;
 
     // The file placeholder and whatever follows it make way for the URL; a command that would be
     // cut short would open some other address: the shell's failure is reported instead.
-    char command[LINK_COMMAND_CAPACITY];
+    char command[kLinkCommandCapacity];
     const bool composed =
         ComposeFallbackCommand(registered, url, &IsLeadByteOfCodePage, command, sizeof command);
     if (!composed) return shellError;
-    return static_cast<int>(calls.winExec(command, static_cast<UINT>(showCommand)));
+    return static_cast<int>(api.pfnWinExec(command, static_cast<UINT>(showCommand)));
 }
 
 void CLinkLabel::ShowOpenError(int code) {
@@ -168,15 +170,15 @@ void CLinkLabel::ShowOpenError(int code) {
 }
 
 LONG CLinkLabel::ReadKeyDefaultValue(HKEY root, LPCSTR subKey, char* out) {
-    const LinkOpenerCalls& calls = *s_pOpenerCalls;
+    const LinkLabelApi& api = g_linkLabelApi;
     HKEY key = nullptr;
-    LONG result = calls.regOpenKeyEx(root, subKey, 0, KEY_QUERY_VALUE, &key);
+    LONG result = api.pfnRegOpenKeyEx(root, subKey, 0, KEY_QUERY_VALUE, &key);
     if (result != ERROR_SUCCESS) return result;
-    char value[LINK_REG_VALUE_CAPACITY];
+    char value[kLinkRegValueCapacity];
     DWORD type = REG_NONE;
     DWORD size = sizeof value;
-    result = calls.regQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    calls.regCloseKey(key);
+    result = api.pfnRegQueryValueEx(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    api.pfnRegCloseKey(key);
     if (result != ERROR_SUCCESS) return result;
     if (size > sizeof value) size = sizeof value;
     // An expandable command line ("%ProgramFiles%\\...") is of no use to WinExec as it is stored.

@@ -250,14 +250,14 @@ TEST_F(ClipboardWriterTest, TriesABusyClipboardAFewTimesWithinTwentyMilliseconds
         int busyTries;
         bool copied;
     } const cases[] = {
-        {0, true}, {1, true}, {CLIPBOARD_OPEN_TRIES - 1, true}, {CLIPBOARD_OPEN_TRIES, false}, {1000, false},
+        {0, true}, {1, true}, {kClipboardOpenTries - 1, true}, {kClipboardOpenTries, false}, {1000, false},
     };
     for (const Case& c : cases) {
         FakeClipboard fake;
         fake.busyTries = c.busyTries;
         CopyOnFake(fake, m_owner);
 
-        const int tries = std::min(c.busyTries + 1, CLIPBOARD_OPEN_TRIES);
+        const int tries = std::min(c.busyTries + 1, kClipboardOpenTries);
         EXPECT_EQ(static_cast<int>(fake.openedFor.size()), tries) << "busy " << c.busyTries;
         EXPECT_EQ(fake.openedFor, std::vector<HWND>(tries, m_owner)) << "busy " << c.busyTries;
         EXPECT_EQ(static_cast<int>(fake.waits.size()), tries - 1) << "busy " << c.busyTries;
@@ -282,7 +282,7 @@ TEST_F(ClipboardWriterTest, HandsOverBothFormatsBytes) {
     ASSERT_EQ(fake.allocs, 2);
     EXPECT_EQ(fake.allocBytes[0], length + 1);
     EXPECT_EQ(fake.allocBytes[1], (length + 1) * sizeof(WCHAR));
-    for (UINT flags : fake.allocFlags) EXPECT_EQ(flags, CLIPBOARD_BLOCK_FLAGS);
+    for (UINT flags : fake.allocFlags) EXPECT_EQ(flags, kClipboardBlockFlags);
     EXPECT_EQ(std::string(fake.block[0], fake.allocBytes[0]), WithZero(kDecimalDay));
     EXPECT_EQ(std::string(fake.block[1], fake.allocBytes[1]), WithZero(L"Jour d\u00E9cimal=21.90000000"));
     EXPECT_EQ(fake.freed, std::vector<HGLOBAL>{});

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr UINT WM_PROBE_POSTED = WM_APP + 10;
-constexpr UINT WM_PROBE_RUN_DIALOG = WM_APP + 11;
+constexpr UINT kProbePostedMessage = WM_APP + 10;
+constexpr UINT kProbeRunDialogMessage = WM_APP + 11;
 constexpr UINT_PTR kEndTimer = 50;
 constexpr UINT_PTR kStepTimer = 51;
 
@@ -45,8 +45,8 @@ protected:
 };
 BEGIN_MESSAGE_MAP(CBystander, CFrameWnd)
     ON_WM_TIMER()
-    ON_MESSAGE(WM_PROBE_POSTED, &CBystander::OnPosted)
-    ON_MESSAGE(WM_PROBE_RUN_DIALOG, &CBystander::OnRunDialog)
+    ON_MESSAGE(kProbePostedMessage, &CBystander::OnPosted)
+    ON_MESSAGE(kProbeRunDialogMessage, &CBystander::OnRunDialog)
 END_MESSAGE_MAP()
 
 CBystander* MakeBystander() {
@@ -242,7 +242,7 @@ TEST(Dialog, ModalLoopServesOtherWindowsAndNestsASecondDialog) {
     int postedSeenInsideInner = 0;
     outer.onInit = [&](CProbeDialog&) {
         other->SetTimer(1, 10);
-        other->PostMessage(WM_PROBE_POSTED);
+        other->PostMessage(kProbePostedMessage);
     };
     outer.onStep = [&](CProbeDialog& d) {
         if (other->m_ticks < 2 || other->m_posted < 1 || innerStarted) return;
@@ -252,7 +252,7 @@ TEST(Dialog, ModalLoopServesOtherWindowsAndNestsASecondDialog) {
         CProbeDialog inner(&d, IDD_SECOND);
         inner.onInit = [&](CProbeDialog&) {
             outerDisabledDuringInner = !d.IsWindowEnabled();
-            other->PostMessage(WM_PROBE_POSTED);
+            other->PostMessage(kProbePostedMessage);
         };
         inner.onStep = [&](CProbeDialog& i) {
             if (other->m_posted >= 2) {
@@ -320,14 +320,14 @@ TEST(Dialog, RunsFromInsideASentMessageAndLeavesAHiddenOwnerAlone) {
         dlg.onInit = [&](CProbeDialog& d) {
             ownerEnabledInside = hidden->IsWindowEnabled() != FALSE;
             ownerInside = ::GetWindow(d.m_hWnd, GW_OWNER);
-            hidden->PostMessage(WM_PROBE_POSTED);
+            hidden->PostMessage(kProbePostedMessage);
         };
         dlg.onStep = [&](CProbeDialog& d) {
             if (hidden->m_posted > 0) d.EndDialog(IDOK);
         };
         return dlg.DoModal();
     };
-    EXPECT_EQ(hidden->SendMessage(WM_PROBE_RUN_DIALOG), IDOK);
+    EXPECT_EQ(hidden->SendMessage(kProbeRunDialogMessage), IDOK);
     EXPECT_EQ(ownerInside, hidden->m_hWnd);
     EXPECT_TRUE(ownerEnabledInside) << "an invisible owner is not disabled";
     EXPECT_EQ(hidden->m_posted, 1) << "the hidden owner keeps getting its messages";

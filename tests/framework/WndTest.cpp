@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr UINT WM_PROBE_A = WM_APP + 1;
-constexpr UINT WM_PROBE_B = WM_APP + 2;
-constexpr UINT WM_PROBE_NESTED = WM_APP + 3;
-constexpr UINT WM_PROBE_UNMAPPED = WM_APP + 4;
+constexpr UINT kProbeMessageA = WM_APP + 1;
+constexpr UINT kProbeMessageB = WM_APP + 2;
+constexpr UINT kProbeNestedMessage = WM_APP + 3;
+constexpr UINT kProbeUnmappedMessage = WM_APP + 4;
 
 // A frame that reports its own deletion.
 class CProbeFrame : public CFrameWnd {
@@ -58,8 +58,8 @@ protected:
 BEGIN_MESSAGE_MAP(CProbeFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_TIMER()
-    ON_MESSAGE(WM_PROBE_A, &CProbeFrame::OnProbeA)
-    ON_MESSAGE(WM_PROBE_B, &CProbeFrame::OnProbeB)
+    ON_MESSAGE(kProbeMessageA, &CProbeFrame::OnProbeA)
+    ON_MESSAGE(kProbeMessageB, &CProbeFrame::OnProbeB)
 END_MESSAGE_MAP()
 
 // Overrides one of its base's rows and adds a nested-message probe.
@@ -76,7 +76,7 @@ protected:
     }
     LRESULT OnNested(WPARAM wParam, LPARAM lParam) {
         m_seenOuterBefore = *AfxGetCurrentMessage();
-        if (wParam == 1) SendMessage(WM_PROBE_NESTED, 2, lParam + 1);  // a message inside this one
+        if (wParam == 1) SendMessage(kProbeNestedMessage, 2, lParam + 1);  // a message inside this one
         else m_seenInner = *AfxGetCurrentMessage();
         if (wParam == 1) m_seenOuterAfter = *AfxGetCurrentMessage();
         return 0;
@@ -86,8 +86,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedProbeFrame, CProbeFrame)
-    ON_MESSAGE(WM_PROBE_A, &CDerivedProbeFrame::OnDerivedA)
-    ON_MESSAGE(WM_PROBE_NESTED, &CDerivedProbeFrame::OnNested)
+    ON_MESSAGE(kProbeMessageA, &CDerivedProbeFrame::OnDerivedA)
+    ON_MESSAGE(kProbeNestedMessage, &CDerivedProbeFrame::OnNested)
 END_MESSAGE_MAP()
 
 template <class Frame>
@@ -106,12 +106,12 @@ TEST(MessageMap, MostDerivedRowWinsAndBaseRowsStillServe) {
     EXPECT_EQ(frame->m_created, 1) << "WM_CREATE must reach the object's map";
     EXPECT_EQ(CWnd::FromHandlePermanent(frame->m_hWnd), frame);
 
-    EXPECT_EQ(frame->SendMessage(WM_PROBE_A), 10);
+    EXPECT_EQ(frame->SendMessage(kProbeMessageA), 10);
     EXPECT_EQ(frame->m_derivedA, 1);
     EXPECT_EQ(frame->m_baseA, 0);
-    EXPECT_EQ(frame->SendMessage(WM_PROBE_B), 2);
+    EXPECT_EQ(frame->SendMessage(kProbeMessageB), 2);
     EXPECT_EQ(frame->m_baseB, 1);
-    EXPECT_EQ(frame->SendMessage(WM_PROBE_UNMAPPED, 1, 2), 0);  // default processing
+    EXPECT_EQ(frame->SendMessage(kProbeUnmappedMessage, 1, 2), 0);  // default processing
 
     frame->SetTimer(7, 10);
     EXPECT_TRUE(PumpUntil([&] { return !frame->m_timers.empty(); }));
@@ -151,9 +151,9 @@ TEST(CurrentMessage, NestedSendLeavesOuterRecordIntact) {
     MSG sentinel{reinterpret_cast<HWND>(0x1234), 0x4321, 9, 8, 77, {3, 4}};
     *AfxGetCurrentMessage() = sentinel;
 
-    frame->SendMessage(WM_PROBE_NESTED, 1, 100);
+    frame->SendMessage(kProbeNestedMessage, 1, 100);
 
-    EXPECT_EQ(frame->m_seenOuterBefore.message, WM_PROBE_NESTED);
+    EXPECT_EQ(frame->m_seenOuterBefore.message, kProbeNestedMessage);
     EXPECT_EQ(frame->m_seenOuterBefore.hwnd, frame->m_hWnd);
     EXPECT_EQ(frame->m_seenInner.wParam, 2u);
     EXPECT_EQ(frame->m_seenInner.lParam, 101);
@@ -177,7 +177,7 @@ namespace {
 WNDPROC g_savedProc = nullptr;
 int g_outerSeen = 0;
 LRESULT CALLBACK OuterProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PROBE_B) ++g_outerSeen;
+    if (message == kProbeMessageB) ++g_outerSeen;
     return ::CallWindowProcA(g_savedProc, hwnd, message, wParam, lParam);
 }
 }  // namespace
@@ -189,11 +189,11 @@ TEST(Wnd, KeepsWorkingWithAnotherProcedureInFrontAndAfterItLeaves) {
     g_outerSeen = 0;
     g_savedProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OuterProc)));
-    EXPECT_EQ(frame->SendMessage(WM_PROBE_B), 2);
+    EXPECT_EQ(frame->SendMessage(kProbeMessageB), 2);
     EXPECT_EQ(g_outerSeen, 1);
     EXPECT_EQ(frame->m_baseB, 1);
     ::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_savedProc));
-    EXPECT_EQ(frame->SendMessage(WM_PROBE_B), 2);
+    EXPECT_EQ(frame->SendMessage(kProbeMessageB), 2);
     EXPECT_EQ(g_outerSeen, 1);
     EXPECT_EQ(frame->m_baseB, 2);
     // Destruction while the outside procedure is in front still reaches the framework's clean-up.
@@ -506,7 +506,7 @@ TEST(Wnd, HandleMapAndCurrentMessageAreThreadsOwn) {
     auto* frame = MakeFrame<CProbeFrame>(nullptr);
     ASSERT_NE(frame, nullptr);
     CCurrentMessageScope keep;
-    AfxSetCurrentMessage(frame->m_hWnd, WM_PROBE_A, 1, 2);
+    AfxSetCurrentMessage(frame->m_hWnd, kProbeMessageA, 1, 2);
 
     OtherThreadView view{frame->m_hWnd};
     HANDLE thread = ::CreateThread(nullptr, 0, &OtherThreadView::Run, &view, 0, nullptr);
@@ -519,7 +519,7 @@ TEST(Wnd, HandleMapAndCurrentMessageAreThreadsOwn) {
     EXPECT_NE(view.wrapper, frame) << "the other thread gets a wrapper of its own";
     EXPECT_NE(view.record, AfxGetCurrentMessage());
     EXPECT_EQ(view.recordMessage, 0u) << "a new thread starts with an empty record";
-    EXPECT_EQ(AfxGetCurrentMessage()->message, static_cast<UINT>(WM_PROBE_A));
+    EXPECT_EQ(AfxGetCurrentMessage()->message, static_cast<UINT>(kProbeMessageA));
     EXPECT_EQ(CWnd::FromHandlePermanent(frame->m_hWnd), frame);
     frame->DestroyWindow();
 }

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string url =
         std::string(reinterpret_cast<const char*>(data + valueSize), size - valueSize).c_str();
 
-    CGuardedBuffer text(LINK_REG_VALUE_CAPACITY);
+    CGuardedBuffer text(kLinkRegValueCapacity);
     const RegistryTextResult read = RegistryValueText(type, value.empty() ? nullptr : value.data(),
                                                       value.size(), &FakeExpand, text.Data());
     if (read != RegistryTextResult::Ok) {
@@ -97,13 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::string(text.Data(), textLength) != expected)
         FuzzFailure("the registry text is not the value's", text.Data());
 
-    CGuardedBuffer command(LINK_COMMAND_CAPACITY);
+    CGuardedBuffer command(kLinkCommandCapacity);
     const bool composed =
         ComposeFallbackCommand(text.Data(), url.c_str(), leadBytes, command.Data(), command.Size());
     const size_t commandLength = command.Check("command line");
     if (!composed) {
         if (commandLength != 0) FuzzFailure("a refused command line was left in the buffer", command.Data());
-        if (textLength + 1 + url.size() + 1 <= LINK_COMMAND_CAPACITY) {
+        if (textLength + 1 + url.size() + 1 <= kLinkCommandCapacity) {
             FuzzFailure("a command line that fits whole was refused", text.Data());
         }
         return 0;

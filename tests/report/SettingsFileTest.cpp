@@ -144,7 +144,7 @@ TEST_F(SettingsFileTest, IgnoresARefusedWriteAndReadsWhatTheFileHolds) {
     const std::string before = ReadFileBytes(kSettingsFileName);
 
     g_refusedWrites.clear();
-    g_profileApi.pfnWriteString = RefuseWrite;
+    g_profileApi.pfnWritePrivateProfileString = RefuseWrite;
     WriteObserver("Nouveau");
     WriteLongitudeComponent(LongitudeComponent::Seconds, "");
     g_profileApi = kSystemProfileApi;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr UINT MSG_OUTER = WM_APP + 1;
-constexpr UINT MSG_INNER = WM_APP + 2;
+constexpr UINT kOuterMessage = WM_APP + 1;
+constexpr UINT kInnerMessage = WM_APP + 2;
 
 struct Call {
     std::string who;
@@ -38,7 +38,7 @@ WNDPROC g_procAtNcDestroy = nullptr;
 HANDLE g_propertyAtNcDestroy = reinterpret_cast<HANDLE>(1);
 
 bool Interesting(UINT message) {
-    return message == MSG_OUTER || message == MSG_INNER || message == WM_NCDESTROY;
+    return message == kOuterMessage || message == kInnerMessage || message == WM_NCDESTROY;
 }
 
 // The window's own procedure: the one the hooks save and finally hand on to.
@@ -46,25 +46,25 @@ LRESULT CALLBACK OwnProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     if (Interesting(message)) g_calls.push_back({"own", message, wParam, lParam});
     if (message == WM_NCDESTROY) {
         g_procAtNcDestroy = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(window, GWLP_WNDPROC));
-        g_propertyAtNcDestroy = ::GetPropA(window, HOOK_CHAIN_PROPERTY);
+        g_propertyAtNcDestroy = ::GetPropA(window, kHookChainProperty);
     }
-    if (message == MSG_OUTER || message == MSG_INNER) return 1000 + wParam;
+    if (message == kOuterMessage || message == kInnerMessage) return 1000 + wParam;
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
 // A hook that logs what it is asked and passes everything on with CallNext(). When told to,
-// it sends MSG_INNER to its window while handling MSG_OUTER, before passing MSG_OUTER on.
+// it sends kInnerMessage to its window while handling kOuterMessage, before passing kOuterMessage on.
 class RecordingHook : public CHookWnd {
 public:
     explicit RecordingHook(std::string name) : m_name(std::move(name)) {}
 
     LRESULT OnHookedMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (Interesting(message)) g_calls.push_back({m_name, message, wParam, lParam});
-        if (message == MSG_OUTER) {
+        if (message == kOuterMessage) {
             const MSG* current = AfxGetCurrentMessage();
             m_seenHwnd = current->hwnd;
             m_seenTime = current->time;
-            if (m_sendInner) ::SendMessageA(GetHookedWnd()->GetSafeHwnd(), MSG_INNER, 5, 6);
+            if (m_sendInner) ::SendMessageA(GetHookedWnd()->GetSafeHwnd(), kInnerMessage, 5, 6);
         }
         return CallNext();
     }
@@ -120,8 +120,8 @@ TEST_F(HookChainTest, OneHookTakesOverTheProcedureAndGivesItBack) {
     EXPECT_EQ(CHookWnd::FirstHookOf(m_hwnd), &hook);
     EXPECT_EQ(hook.GetHookedWnd(), &m_wnd);
 
-    EXPECT_EQ(::SendMessageA(m_hwnd, MSG_OUTER, 7, 9), 1007);
-    EXPECT_EQ(g_calls, (std::vector<Call>{{"A", MSG_OUTER, 7, 9}, {"own", MSG_OUTER, 7, 9}}));
+    EXPECT_EQ(::SendMessageA(m_hwnd, kOuterMessage, 7, 9), 1007);
+    EXPECT_EQ(g_calls, (std::vector<Call>{{"A", kOuterMessage, 7, 9}, {"own", kOuterMessage, 7, 9}}));
 
     hook.Uninstall();
     EXPECT_EQ(CurrentProc(), &OwnProc);
@@ -129,8 +129,8 @@ TEST_F(HookChainTest, OneHookTakesOverTheProcedureAndGivesItBack) {
     EXPECT_FALSE(hook.IsInstalled());
 
     g_calls.clear();
-    ::SendMessageA(m_hwnd, MSG_OUTER, 1, 2);
-    EXPECT_EQ(g_calls, (std::vector<Call>{{"own", MSG_OUTER, 1, 2}}));
+    ::SendMessageA(m_hwnd, kOuterMessage, 1, 2);
+    EXPECT_EQ(g_calls, (std::vector<Call>{{"own", kOuterMessage, 1, 2}}));
 
     // A detached hook can be installed again.
     hook.Install(&m_wnd);
@@ -145,17 +145,18 @@ TEST_F(HookChainTest, NewestHookIsAskedFirstAndPassesOnToTheOlder) {
     b.Install(&m_wnd);
     EXPECT_EQ(CHookWnd::FirstHookOf(m_hwnd), &b);
 
-    EXPECT_EQ(::SendMessageA(m_hwnd, MSG_OUTER, 3, 4), 1003);
+    EXPECT_EQ(::SendMessageA(m_hwnd, kOuterMessage, 3, 4), 1003);
     EXPECT_EQ(g_calls,
-              (std::vector<Call>{{"B", MSG_OUTER, 3, 4}, {"A", MSG_OUTER, 3, 4}, {"own", MSG_OUTER, 3, 4}}));
+              (std::vector<Call>{
+                  {"B", kOuterMessage, 3, 4}, {"A", kOuterMessage, 3, 4}, {"own", kOuterMessage, 3, 4}}));
 
     // The head leaving makes the older hook the head; the window keeps the chain's procedure.
     b.Uninstall();
     EXPECT_EQ(CHookWnd::FirstHookOf(m_hwnd), &a);
     EXPECT_EQ(CurrentProc(), ChainProc());
     g_calls.clear();
-    ::SendMessageA(m_hwnd, MSG_OUTER, 3, 4);
-    EXPECT_EQ(g_calls, (std::vector<Call>{{"A", MSG_OUTER, 3, 4}, {"own", MSG_OUTER, 3, 4}}));
+    ::SendMessageA(m_hwnd, kOuterMessage, 3, 4);
+    EXPECT_EQ(g_calls, (std::vector<Call>{{"A", kOuterMessage, 3, 4}, {"own", kOuterMessage, 3, 4}}));
 
     a.Uninstall();
     EXPECT_EQ(CurrentProc(), &OwnProc);
@@ -172,8 +173,8 @@ TEST_F(HookChainTest, OlderHookLeavingUnderTheHeadLeavesPropertyAndProcedure) {
     a.Uninstall();  // the oldest: C becomes the end of the chain
     EXPECT_EQ(CHookWnd::FirstHookOf(m_hwnd), &c);
     EXPECT_EQ(CurrentProc(), ChainProc());
-    ::SendMessageA(m_hwnd, MSG_OUTER, 1, 1);
-    EXPECT_EQ(g_calls, (std::vector<Call>{{"C", MSG_OUTER, 1, 1}, {"own", MSG_OUTER, 1, 1}}));
+    ::SendMessageA(m_hwnd, kOuterMessage, 1, 1);
+    EXPECT_EQ(g_calls, (std::vector<Call>{{"C", kOuterMessage, 1, 1}, {"own", kOuterMessage, 1, 1}}));
 
     c.Uninstall();
     EXPECT_EQ(CurrentProc(), &OwnProc);
@@ -185,7 +186,7 @@ TEST_F(HookChainTest, OlderHookLeavingUnderTheHeadLeavesPropertyAndProcedure) {
 // hook leaves the procedure alone and only removes the property.
 WNDPROC g_behindLaterProc = nullptr;
 LRESULT CALLBACK LaterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == MSG_OUTER) g_calls.push_back({"later", message, wParam, lParam});
+    if (message == kOuterMessage) g_calls.push_back({"later", message, wParam, lParam});
     return ::CallWindowProcA(g_behindLaterProc, window, message, wParam, lParam);
 }
 
@@ -201,8 +202,8 @@ TEST_F(HookChainTest, LastHookLeavesAProcedurePutInFrontOfTheChainInPlace) {
     EXPECT_EQ(::GetPropA(m_hwnd, "HookWnd_P"), nullptr);
     EXPECT_FALSE(hook.IsInstalled());
     g_calls.clear();
-    ::SendMessageA(m_hwnd, MSG_OUTER, 1, 2);
-    EXPECT_EQ(g_calls, (std::vector<Call>{{"later", MSG_OUTER, 1, 2}}));
+    ::SendMessageA(m_hwnd, kOuterMessage, 1, 2);
+    EXPECT_EQ(g_calls, (std::vector<Call>{{"later", kOuterMessage, 1, 2}}));
 }
 
 TEST_F(HookChainTest, NcDestroyDetachesEveryHookBeforeTheOwnProcedureSeesIt) {
@@ -230,11 +231,11 @@ TEST_F(HookChainTest, CallNextAfterANestedSendPassesOnTheOuterMessage) {
     a.m_sendInner = true;
     a.Install(&m_wnd);
 
-    EXPECT_EQ(::SendMessageA(m_hwnd, MSG_OUTER, 1, 2), 1001);
-    EXPECT_EQ(g_calls, (std::vector<Call>{{"A", MSG_OUTER, 1, 2},
-                                          {"A", MSG_INNER, 5, 6},
-                                          {"own", MSG_INNER, 5, 6},
-                                          {"own", MSG_OUTER, 1, 2}}));
+    EXPECT_EQ(::SendMessageA(m_hwnd, kOuterMessage, 1, 2), 1001);
+    EXPECT_EQ(g_calls, (std::vector<Call>{{"A", kOuterMessage, 1, 2},
+                                          {"A", kInnerMessage, 5, 6},
+                                          {"own", kInnerMessage, 5, 6},
+                                          {"own", kOuterMessage, 1, 2}}));
     a.Uninstall();
 }
 
@@ -247,7 +248,7 @@ TEST_F(HookChainTest, CurrentMessageRecordIsPutBackWhole) {
     const MSG before = {reinterpret_cast<HWND>(0x1234), 0x4321, 11, 22, 333, {44, 55}};
     *current = before;
 
-    ::SendMessageA(m_hwnd, MSG_OUTER, 1, 2);
+    ::SendMessageA(m_hwnd, kOuterMessage, 1, 2);
 
     // Inside, the record named the hooked window and kept time and cursor point.
     EXPECT_EQ(a.m_seenHwnd, m_hwnd);
@@ -275,9 +276,10 @@ TEST_F(HookChainTest, MisuseChangesNothing) {
     a.Install(&m_wnd);
     a.Install(&m_wnd);  // already installed: still one link, no cycle
     b.Install(&m_wnd);
-    ::SendMessageA(m_hwnd, MSG_OUTER, 1, 1);
+    ::SendMessageA(m_hwnd, kOuterMessage, 1, 1);
     EXPECT_EQ(g_calls,
-              (std::vector<Call>{{"B", MSG_OUTER, 1, 1}, {"A", MSG_OUTER, 1, 1}, {"own", MSG_OUTER, 1, 1}}));
+              (std::vector<Call>{
+                  {"B", kOuterMessage, 1, 1}, {"A", kOuterMessage, 1, 1}, {"own", kOuterMessage, 1, 1}}));
     b.Uninstall();
     a.Uninstall();
     EXPECT_EQ(CurrentProc(), &OwnProc);
@@ -286,7 +288,7 @@ TEST_F(HookChainTest, MisuseChangesNothing) {
     // here) and never reaches a saved procedure.
     g_calls.clear();
     EXPECT_EQ(CHookWnd::HookChainProc(m_hwnd, WM_GETTEXTLENGTH, 0, 0), 3);
-    EXPECT_EQ(CHookWnd::HookChainProc(m_hwnd, MSG_OUTER, 1, 1), 0);
+    EXPECT_EQ(CHookWnd::HookChainProc(m_hwnd, kOuterMessage, 1, 1), 0);
     EXPECT_TRUE(g_calls.empty());
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr time_t FEB_21_2000_NOON = 951134400;
+constexpr time_t kNoon21Feb2000 = 951134400;
 
 std::string TitleOf(HWND window) {
     char title[64] = {};
@@ -27,11 +27,11 @@ std::string TitleOf(HWND window) {
 
 TEST(MainFrameTest, LivesHiddenWithItsTrayIconAndRemovesItWhenDestroyed) {
     ShellRecorder shell;
-    shell.s_now = FEB_21_2000_NOON;
+    shell.s_now = kNoon21Feb2000;
     auto& requests = ShellRecorder::s_requests;
 
     CMainFrame* frame = new CMainFrame;  // deletes itself when its window is destroyed
-    ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    ASSERT_TRUE(frame->Create(nullptr, kMainFrameTitle, WS_OVERLAPPEDWINDOW));
     const HWND hwnd = frame->GetSafeHwnd();
     frame->ShowWindow(SW_HIDE);
     EXPECT_FALSE(::IsWindowVisible(hwnd));
@@ -76,7 +76,7 @@ TEST(MainFrameTest, TrayPicturesHaveTheSmallIconSizeOfTheSystemDpi) {
     ShellRecorder shell;
     auto& requests = ShellRecorder::s_requests;
     CMainFrame* frame = new CMainFrame;
-    ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    ASSERT_TRUE(frame->Create(nullptr, kMainFrameTitle, WS_OVERLAPPEDWINDOW));
     const HWND hwnd = frame->GetSafeHwnd();
     ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
     ::SendMessageA(hwnd, WM_TIMER, ANIMATION_TIMER_ID, 0);
@@ -99,7 +99,7 @@ TEST(MainFrameTest, StartupAddRefusedTwiceThenTakenShowsNoBox) {
     MessageBoxCloser closer;
 
     CMainFrame* frame = new CMainFrame;
-    ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    ASSERT_TRUE(frame->Create(nullptr, kMainFrameTitle, WS_OVERLAPPEDWINDOW));
     const HWND hwnd = frame->GetSafeHwnd();
     EXPECT_TRUE(MessageBoxCloser::Seen().empty());
     const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
@@ -127,7 +127,7 @@ TEST(MainFrameTest, IconNeverTakenShowsOneErrorBoxAfterTheTriesAndRefusesCreatio
     MessageBoxCloser closer;
 
     CMainFrame* frame = new CMainFrame;
-    EXPECT_FALSE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    EXPECT_FALSE(frame->Create(nullptr, kMainFrameTitle, WS_OVERLAPPEDWINDOW));
     // (the framework has deleted the frame object)
 
     EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 4u) << "the add, then four more tries";
@@ -148,13 +148,13 @@ TEST(MainFrameTest, IconNeverTakenShowsOneErrorBoxAfterTheTriesAndRefusesCreatio
 TEST(MainFrameTest, StartupAddTimedOutWhileTheShellTookTheIconShowsNoBox) {
     QuickStartupTries quick(10);
     ShellRecorder shell;
-    shell.s_now = FEB_21_2000_NOON;
+    shell.s_now = kNoon21Feb2000;
     shell.s_addsTimingOut = 1;
     shell.s_modifiesToRefuse = 1;
     MessageBoxCloser closer;
 
     CMainFrame* frame = new CMainFrame;
-    ASSERT_TRUE(frame->Create(nullptr, MAIN_FRAME_TITLE, WS_OVERLAPPEDWINDOW));
+    ASSERT_TRUE(frame->Create(nullptr, kMainFrameTitle, WS_OVERLAPPEDWINDOW));
     const HWND hwnd = frame->GetSafeHwnd();
     EXPECT_TRUE(MessageBoxCloser::Seen().empty());
     EXPECT_TRUE(frame->GetTrayIcon().IsAdded());

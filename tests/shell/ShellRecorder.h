@@ -1,10 +1,10 @@
 // Test doubles for the tray icon's two seams: a shell that records every request and answers
 // as told, and a clock that gives a fixed instant. The shell holds at most one icon, as the
 // real one does: an add is refused while it holds it, a modify or delete only succeeds for it,
-// and an add may "time out": the icon is taken but failure is reported. Install() puts both in place and Restore()
-// (or the destructor) puts the system's own back. QuickReAdds makes the tries after a refused
-// re-add come fast, and QuickStartupTries those of the frame's first add, for the time of a
-// test.
+// and an add may "time out": the icon is taken but failure is reported. Install() puts both in
+// place and Restore() (or the destructor) puts the system's own back. QuickReAdds makes the tries
+// after a refused re-add come fast, and QuickStartupTries those of the frame's first add, for the
+// time of a test.
 #pragma once
 
 #include <windows.h>
@@ -44,15 +44,11 @@ public:
         s_modifiesToRefuse = 0;
         s_iconHeld = false;
         s_now = 0;
-        m_savedShell = CTrayNotifyIcon::s_pfnShellNotify;
-        m_savedClock = CTrayNotifyIcon::s_pfnClock;
-        CTrayNotifyIcon::s_pfnShellNotify = &Record;
-        CTrayNotifyIcon::s_pfnClock = &Now;
+        m_saved = g_trayIconApi;
+        g_trayIconApi.pfnShellNotifyIcon = &Record;
+        g_trayIconApi.pfnTime = &Now;
     }
-    void Restore() {
-        CTrayNotifyIcon::s_pfnShellNotify = m_savedShell;
-        CTrayNotifyIcon::s_pfnClock = m_savedClock;
-    }
+    void Restore() { g_trayIconApi = m_saved; }
 
     static std::vector<ShellRequest> s_requests;
     static BOOL s_answer;           // FALSE: every request is refused
@@ -104,8 +100,7 @@ private:
     }
     static time_t Now() { return s_now; }
 
-    CTrayNotifyIcon::ShellNotifyProc m_savedShell = nullptr;
-    CTrayNotifyIcon::ClockProc m_savedClock = nullptr;
+    TrayIconApi m_saved = kSystemTrayIconApi;
 };
 
 inline std::vector<ShellRequest> ShellRecorder::s_requests;

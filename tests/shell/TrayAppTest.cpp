@@ -1,7 +1,8 @@
 // The application object with the program's own static objects, started in-process as the
 // framework's WinMain would (with a recording shell): the title, the hidden frame in the tray,
-// "Quitter" ending the message loop with code 0 (and COM, which a link started, with it), an icon the shell never takes ending the
-// program through WinMain with code 1, and the About command opening one box at a time.
+// "Quitter" ending the message loop with code 0 (and COM, which a link started, with it), an icon
+// the shell never takes ending the program through WinMain with code 1, and the About command
+// opening one box at a time.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -40,13 +41,14 @@ struct CountingLinkSystem {
         return S_OK;
     }
     static void WINAPI End() { ++s_ends; }
-    static inline const LinkOpenerCalls kCalls = {&Open, nullptr, nullptr, nullptr, nullptr, &Start, &End};
 };
 
 TEST(TrayAppTest, StartsHiddenInTheTrayAndQuitterEndsWithCodeZero) {
     ShellRecorder shell;
-    const LinkOpenerCalls* systemCalls = CLinkLabel::s_pOpenerCalls;
-    CLinkLabel::s_pOpenerCalls = &CountingLinkSystem::kCalls;
+    const LinkLabelApi systemApi = g_linkLabelApi;
+    g_linkLabelApi.pfnShellExecute = &CountingLinkSystem::Open;
+    g_linkLabelApi.pfnCoInitializeEx = &CountingLinkSystem::Start;
+    g_linkLabelApi.pfnCoUninitialize = &CountingLinkSystem::End;
     CWinApp* app = StartedApp();
     ASSERT_NE(app, nullptr);
     EXPECT_STREQ(app->m_pszAppName, "Vivariz");
@@ -79,7 +81,7 @@ TEST(TrayAppTest, StartsHiddenInTheTrayAndQuitterEndsWithCodeZero) {
     EXPECT_EQ(ShellRecorder::s_requests.back().operation, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(ShellRecorder::s_requests.back().uFlags, 0u);
     EXPECT_EQ(CountingLinkSystem::s_ends, 1);
-    CLinkLabel::s_pOpenerCalls = systemCalls;
+    g_linkLabelApi = systemApi;
 }
 
 TEST(TrayAppTest, IconNeverTakenShowsOneBoxCaptionedWithTheTitleAndEndsWithCodeOne) {

@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr UINT CALLBACK_MESSAGE = WM_USER + 100;
-constexpr UINT MENU_WITHOUT_POPUP = 900;  // a test resource: a menu bar with no submenu
+constexpr UINT kCallbackMessage = WM_USER + 100;
+constexpr UINT kMenuWithoutPopup = 900;  // a test resource: a menu bar with no submenu
 
 // 2000-02-21 12:00:00 UTC and 2000-01-01 00:00:00 UTC.
-constexpr time_t FEB_21_2000_NOON = 951134400;
-constexpr time_t JAN_1_2000_MIDNIGHT = 946684800;
+constexpr time_t kNoon21Feb2000 = 951134400;
+constexpr time_t kMidnight1Jan2000 = 946684800;
 
 struct OwnerMessage {
     UINT message;
@@ -72,7 +72,7 @@ protected:
         ASSERT_NE(m_icons[1], nullptr);
         m_tray = std::make_unique<CTrayNotifyIcon>();
         m_shell.Install();
-        m_shell.s_now = FEB_21_2000_NOON;
+        m_shell.s_now = kNoon21Feb2000;
     }
 
     void TearDown() override {
@@ -83,7 +83,7 @@ protected:
     }
 
     bool CreateAnimated() {
-        return m_tray->Create(&m_owner, IDR_TRAY_MENU, "Vesparo!", m_icons, 2, 500, CALLBACK_MESSAGE);
+        return m_tray->Create(&m_owner, IDR_TRAY_MENU, "Vesparo!", m_icons, 2, 500, kCallbackMessage);
     }
 
     // Removes whatever the tray icon left in this thread's queue, dispatching it.
@@ -117,7 +117,7 @@ TEST_F(TrayIconTest, CreateHooksTheOwnerAndAddsTheFullRecord) {
     EXPECT_EQ(add.uFlags, 7u);
     EXPECT_EQ(add.hWnd, Owner());
     EXPECT_EQ(add.uID, static_cast<UINT>(IDR_TRAY_MENU));
-    EXPECT_EQ(add.uCallbackMessage, CALLBACK_MESSAGE);
+    EXPECT_EQ(add.uCallbackMessage, kCallbackMessage);
     EXPECT_EQ(add.hIcon, m_icons[0]);
     EXPECT_EQ(add.tip, "Vesparo!");
 
@@ -146,8 +146,8 @@ TEST_F(TrayIconTest, EveryMouseEventRefreshesTheTipWithTheJulianDay) {
         time_t now;
         const char* tip;
     } cases[] = {
-        {FEB_21_2000_NOON, "JJ=2451596.00000 JD=21.50000"},
-        {JAN_1_2000_MIDNIGHT, "JJ=2451544.50000 JD=1.00000"},
+        {kNoon21Feb2000, "JJ=2451596.00000 JD=21.50000"},
+        {kMidnight1Jan2000, "JJ=2451544.50000 JD=1.00000"},
     };
     for (const auto& c : cases) {
         // Presses, the left release, the right press and moves change the tip and nothing else.
@@ -225,7 +225,7 @@ struct PopupCheck {
 TEST_F(TrayIconTest, RightButtonReleaseOpensTheMenuWithItsDefaultItemInBold) {
     ASSERT_TRUE(CreateAnimated());
     Requests().clear();
-    m_shell.s_now = JAN_1_2000_MIDNIGHT;
+    m_shell.s_now = kMidnight1Jan2000;
 
     PopupCheck check;
     PopupCheck::s_current = &check;
@@ -303,7 +303,7 @@ TEST_F(TrayIconTest, TaskbarCreatedDeletesAndAddsTheCurrentIconOnce) {
     EXPECT_EQ(Requests()[1].uFlags, 7u);
     EXPECT_EQ(Requests()[1].tip, "JJ=2451596.00000 JD=21.50000");
     EXPECT_EQ(Requests()[1].hIcon, m_icons[1]);
-    EXPECT_EQ(Requests()[1].uCallbackMessage, CALLBACK_MESSAGE);
+    EXPECT_EQ(Requests()[1].uCallbackMessage, kCallbackMessage);
     EXPECT_EQ(Requests()[1].uID, static_cast<UINT>(IDR_TRAY_MENU));
     EXPECT_TRUE(m_owner.Seen(g_nTaskbarCreatedMsg).empty());
     EXPECT_FALSE(m_tray->IsWithdrawn());
@@ -340,18 +340,18 @@ TEST_F(TrayIconTest, ReAddRefusedOnceIsTriedAgainUntilTheIconIsBack) {
     EXPECT_EQ(AfxTallyLiveTimers(), timers + 1);
     EXPECT_FALSE(m_tray->UpdateTip("JJ")) << "no tooltip for an icon the shell does not hold";
 
-    m_shell.s_now = JAN_1_2000_MIDNIGHT;
+    m_shell.s_now = kMidnight1Jan2000;
     ASSERT_TRUE(PumpUntil([&] { return m_tray->IsAdded(); }, 3000)) << "the icon never came back";
     const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
     ASSERT_EQ(adds.size(), 2u) << "one refused add, then the one taken";
     EXPECT_EQ(adds[1].uFlags, 7u);
     EXPECT_EQ(adds[1].tip, "Vesparo!");
-    EXPECT_EQ(adds[1].uCallbackMessage, CALLBACK_MESSAGE);
+    EXPECT_EQ(adds[1].uCallbackMessage, kCallbackMessage);
     EXPECT_FALSE(m_tray->IsReAdding());
     EXPECT_EQ(AfxTallyLiveTimers(), timers);
-    EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
+    EXPECT_FALSE(::KillTimer(Owner(), kReAddTimerId)) << "the re-add timer still runs";
     for (const OwnerMessage& m : m_owner.Seen(WM_TIMER)) {
-        EXPECT_NE(m.wParam, READD_TIMER_ID) << "the re-add tick reached the owner";
+        EXPECT_NE(m.wParam, kReAddTimerId) << "the re-add tick reached the owner";
     }
 
     // The icon is back: the tooltip follows the clock again, and the icon leaves at the end.
@@ -378,7 +378,7 @@ TEST_F(TrayIconTest, ReAddRefusedLongerThanTheSeriesStopsUntilTheNextTaskbar) {
     ASSERT_TRUE(PumpUntil([&] { return !m_tray->IsReAdding(); }, 3000)) << "the tries never stopped";
     EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 3u) << "the re-add, then three more tries";
     EXPECT_EQ(AfxTallyLiveTimers(), timers);
-    EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
+    EXPECT_FALSE(::KillTimer(Owner(), kReAddTimerId)) << "the re-add timer still runs";
     const size_t asked = RequestsOf(NIM_ADD).size();
     PumpUntil([] { return false; }, 150);
     EXPECT_EQ(RequestsOf(NIM_ADD).size(), asked) << "tries went on after the series";
@@ -440,7 +440,7 @@ TEST_F(TrayIconTest, AddReportedFailedWhileTheShellTookTheIconCountsAsAdded) {
     EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_MODIFY));
     EXPECT_EQ(Requests()[1].uFlags, 7u);
     EXPECT_EQ(Requests()[1].tip, "Vesparo!");
-    EXPECT_EQ(Requests()[1].uCallbackMessage, CALLBACK_MESSAGE);
+    EXPECT_EQ(Requests()[1].uCallbackMessage, kCallbackMessage);
 
     Requests().clear();
     EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
@@ -481,7 +481,7 @@ TEST_F(TrayIconTest, ReAddTryRefusedBecauseTheIconIsThereEndsTheSeries) {
 
     ASSERT_TRUE(PumpUntil([&] { return m_tray->IsAdded(); }, 3000)) << "the icon never counted as added";
     EXPECT_FALSE(m_tray->IsReAdding());
-    EXPECT_FALSE(::KillTimer(Owner(), READD_TIMER_ID)) << "the re-add timer still runs";
+    EXPECT_FALSE(::KillTimer(Owner(), kReAddTimerId)) << "the re-add timer still runs";
     // The first add, the one that timed out, and the try refused because the icon was there.
     EXPECT_EQ(RequestsOf(NIM_ADD).size(), 1u + 2u);
     Requests().clear();
@@ -515,10 +515,10 @@ TEST_F(TrayIconTest, OwnerDestroyedFirstThenIconDeletesOnce) {
 }
 
 TEST_F(TrayIconTest, MissingMenuOrSubmenuFailsBeforeHookingOrAdding) {
-    for (UINT id : {UINT{999}, MENU_WITHOUT_POPUP}) {
+    for (UINT id : {UINT{999}, kMenuWithoutPopup}) {
         SCOPED_TRACE(id);
         CTrayNotifyIcon tray;
-        EXPECT_FALSE(tray.Create(&m_owner, id, "Vesparo!", m_icons, 2, 500, CALLBACK_MESSAGE));
+        EXPECT_FALSE(tray.Create(&m_owner, id, "Vesparo!", m_icons, 2, 500, kCallbackMessage));
         EXPECT_FALSE(tray.IsAdded());
         EXPECT_EQ(CHookWnd::FirstHookOf(Owner()), nullptr);
         EXPECT_FALSE(::KillTimer(Owner(), ANIMATION_TIMER_ID));
@@ -528,7 +528,7 @@ TEST_F(TrayIconTest, MissingMenuOrSubmenuFailsBeforeHookingOrAdding) {
 
 TEST_F(TrayIconTest, TooLongTipsAreCutToWhatTheRecordHolds) {
     const std::string longTip(100, 'x');
-    ASSERT_TRUE(m_tray->Create(&m_owner, IDR_TRAY_MENU, longTip.c_str(), m_icons[0], CALLBACK_MESSAGE));
+    ASSERT_TRUE(m_tray->Create(&m_owner, IDR_TRAY_MENU, longTip.c_str(), m_icons[0], kCallbackMessage));
     EXPECT_TRUE(m_tray->UpdateTip((longTip + "y").c_str()));
     EXPECT_TRUE(m_tray->UpdateTip(std::string(63, 'z').c_str()));
     ASSERT_EQ(Requests().size(), 3u);
@@ -571,7 +571,7 @@ TEST(TrayIconRealShellTest, AddUpdateAndDelete) {
     HICON icon = LoadSmallIcon(IDI_TRAY_ICON);
     {
         CTrayNotifyIcon tray;
-        ASSERT_TRUE(tray.Create(&owner, IDR_TRAY_MENU, "Vesparo!", icon, CALLBACK_MESSAGE));
+        ASSERT_TRUE(tray.Create(&owner, IDR_TRAY_MENU, "Vesparo!", icon, kCallbackMessage));
         EXPECT_TRUE(tray.UpdateTip("JJ=2451596.00000 JD=21.50000"));
         EXPECT_EQ(tray.OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
         EXPECT_EQ(std::strncmp(tray.GetTrayData().szTip, "JJ=", 3), 0);

@@ -509,8 +509,8 @@ TEST_F(IconButtonTest, BordersTakeNewSystemColoursFaceAndCaptionKeepTheirs) {
 HBITMAP WINAPI NoBitmap(HDC, int, int) { return nullptr; }
 
 struct NoBitmapScope {
-    NoBitmapScope() { CBufferedDC::s_pfnCreateCompatibleBitmap = &NoBitmap; }
-    ~NoBitmapScope() { CBufferedDC::s_pfnCreateCompatibleBitmap = &::CreateCompatibleBitmap; }
+    NoBitmapScope() { g_bufferedDCApi.pfnCreateCompatibleBitmap = &NoBitmap; }
+    ~NoBitmapScope() { g_bufferedDCApi = kSystemBufferedDCApi; }
 };
 
 TEST(BufferedDC, DrawsOffScreenInTheTargetsCoordinatesAndCopiesOnce) {

@@ -30,14 +30,14 @@ class CProbeLabel : public CLinkLabel {
 public:
     std::string TipText() const {
         char text[256] = "";
-        m_urlTip.GetText(text, const_cast<CProbeLabel*>(this), LINK_TOOL_ID);
+        m_urlTip.GetText(text, const_cast<CProbeLabel*>(this), kLinkToolId);
         return text;
     }
     RECT ToolRect() const {
         TOOLINFOA info{};
         info.cbSize = TTTOOLINFOA_V2_SIZE;
         info.hwnd = m_hWnd;
-        info.uId = LINK_TOOL_ID;
+        info.uId = kLinkToolId;
         ::SendMessageA(m_urlTip.GetSafeHwnd(), TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info));
         return info.rect;
     }
@@ -247,7 +247,7 @@ TEST_F(LinkLabelTest, HoverUnderlinesAtOnceAndEndsWithinATickOfThePointerLeaving
         EXPECT_TRUE(PumpMessagesUntil([&] { return !HasUnderlinedFont(control); }, 1000));
         EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)), label.NormalFont());
         EXPECT_EQ(ColoursOf(control).text, kLinkColour);
-        EXPECT_FALSE(::KillTimer(control, LINK_HOVER_TIMER_ID)) << "the hover timer was stopped";
+        EXPECT_FALSE(::KillTimer(control, kLinkHoverTimerId)) << "the hover timer was stopped";
 
         // A new move over it starts the hover again.
         ::SetCursorPos(centre.x, centre.y);
@@ -574,8 +574,8 @@ TEST_F(OpenLinkTest, ComStartsOnceBeforeTheFirstOpeningAndEndsOnlyAfterASuccessf
 // balances the start.
 TEST(ShellComTest, SystemStartLoadsOle32FromTheSystemFolderAtTheFirstCall) {
     ASSERT_EQ(::GetModuleHandleA("ole32.dll"), nullptr) << "loaded before any link was opened";
-    const LinkOpenerCalls& system = *CLinkLabel::s_pOpenerCalls;
-    ASSERT_EQ(system.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE), S_OK);
+    const LinkLabelApi& system = g_linkLabelApi;
+    ASSERT_EQ(system.pfnCoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE), S_OK);
     const HMODULE ole32 = ::GetModuleHandleA("ole32.dll");
     ASSERT_NE(ole32, nullptr);
     char loaded[MAX_PATH] = "";
@@ -584,8 +584,8 @@ TEST(ShellComTest, SystemStartLoadsOle32FromTheSystemFolderAtTheFirstCall) {
     ::GetSystemDirectoryA(expected, MAX_PATH);
     EXPECT_EQ(lstrcmpiA(loaded, (std::string(expected) + "\\ole32.dll").c_str()), 0) << loaded;
     // Another threading model is refused now: the apartment is the one asked for.
-    EXPECT_EQ(system.coInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
-    system.coUninitialize();
+    EXPECT_EQ(system.pfnCoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    system.pfnCoUninitialize();
 }
 
 // An expandable ".htm" command line ("%ProgramFiles%\...") runs with its variables expanded, by
@@ -627,11 +627,11 @@ TEST_F(OpenLinkTest, CommandThatWouldNotFitItsBufferIsNeverCutButReportedAsTheSh
     FakeOpener::RegisterBrowser(browser);
     FakeOpener::s_shellAnswer = SE_ERR_NOASSOC;
     // Command, blank, URL and terminator fill the 520 characters exactly: it runs whole.
-    const std::string fits = "http://" + std::string(LINK_COMMAND_CAPACITY - MAX_PATH - 1 - 7, 'u');
+    const std::string fits = "http://" + std::string(kLinkCommandCapacity - MAX_PATH - 1 - 7, 'u');
     EXPECT_EQ(CLinkLabel::OpenLink(fits.c_str(), SW_SHOW), 33);
     ASSERT_EQ(FakeOpener::s_commands.size(), 1u);
     EXPECT_EQ(FakeOpener::s_commands[0], browser + " " + fits);
-    EXPECT_EQ(FakeOpener::s_commands[0].size(), LINK_COMMAND_CAPACITY - 1);
+    EXPECT_EQ(FakeOpener::s_commands[0].size(), kLinkCommandCapacity - 1);
     // One character more, or far more: nothing runs, the shell's code is the answer.
     for (const std::string& tooLong : {fits + "u", fits + std::string(4000, 'v')}) {
         FakeOpener::s_commands.clear();
@@ -675,7 +675,7 @@ TEST_F(OpenLinkTest, RegistryValueIsReadOnlyWhenItIsAStringThatFitsAndAlwaysCome
     }
     // A key that cannot be opened gives the opening's error.
     FakeOpener fresh;
-    char out[LINK_REG_VALUE_CAPACITY] = "untouched";
+    char out[kLinkRegValueCapacity] = "untouched";
     EXPECT_EQ(CLinkLabel::ReadKeyDefaultValue(HKEY_CLASSES_ROOT, ".htm", out), ERROR_FILE_NOT_FOUND);
     EXPECT_STREQ(out, "untouched");
 

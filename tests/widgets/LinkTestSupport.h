@@ -61,15 +61,21 @@ struct FakeRegistryValue {
     std::string bytes;
 };
 
-// While alive, the label's opener table answers as the test sets it and records every call. COM's
-// start for the shell is forgotten (ended through this table) when it comes and when it goes.
+// While alive, the label's opening calls and its beep answer as the test sets them, and every call
+// is recorded. COM's start for the shell is forgotten (ended through these calls) when it comes
+// and when it goes.
 class FakeOpener {
 public:
     FakeOpener() {
-        m_saved = CLinkLabel::s_pOpenerCalls;
-        m_savedBeep = CLinkLabel::s_pfnMessageBeep;
-        CLinkLabel::s_pOpenerCalls = &kCalls;
-        CLinkLabel::s_pfnMessageBeep = &Beep;
+        m_saved = g_linkLabelApi;
+        g_linkLabelApi.pfnShellExecute = &ShellExecute;
+        g_linkLabelApi.pfnRegOpenKeyEx = &OpenKey;
+        g_linkLabelApi.pfnRegQueryValueEx = &QueryValue;
+        g_linkLabelApi.pfnRegCloseKey = &CloseKey;
+        g_linkLabelApi.pfnWinExec = &WinExec;
+        g_linkLabelApi.pfnCoInitializeEx = &StartCom;
+        g_linkLabelApi.pfnCoUninitialize = &EndCom;
+        g_linkLabelApi.pfnMessageBeep = &Beep;
         CLinkLabel::EndShellCom();
         s_calls.clear();
         s_comAnswer = S_OK;
@@ -85,8 +91,7 @@ public:
     }
     ~FakeOpener() {
         CLinkLabel::EndShellCom();
-        CLinkLabel::s_pOpenerCalls = m_saved;
-        CLinkLabel::s_pfnMessageBeep = m_savedBeep;
+        g_linkLabelApi = m_saved;
     }
     FakeOpener(const FakeOpener&) = delete;
     FakeOpener& operator=(const FakeOpener&) = delete;
@@ -163,10 +168,7 @@ private:
         return TRUE;
     }
 
-    static inline const LinkOpenerCalls kCalls = {&ShellExecute, &OpenKey,  &QueryValue, &CloseKey,
-                                                  &WinExec,      &StartCom, &EndCom};
-    const LinkOpenerCalls* m_saved;
-    CLinkLabel::MessageBeepProc m_savedBeep;
+    LinkLabelApi m_saved;
 };
 
 // Where the label looks for the Windows help program, while alive: nowhere (no cursor), or the
@@ -175,10 +177,10 @@ class HelpProgramFolder {
 public:
     enum Where { None, Planted };
     explicit HelpProgramFolder(Where where) {
-        m_saved = CLinkLabel::s_pfnGetWindowsDirectory;
-        CLinkLabel::s_pfnGetWindowsDirectory = where == None ? &NoFolder : &PlantedFolder;
+        m_saved = g_linkLabelApi.pfnGetWindowsDirectory;
+        g_linkLabelApi.pfnGetWindowsDirectory = where == None ? &NoFolder : &PlantedFolder;
     }
-    ~HelpProgramFolder() { CLinkLabel::s_pfnGetWindowsDirectory = m_saved; }
+    ~HelpProgramFolder() { g_linkLabelApi.pfnGetWindowsDirectory = m_saved; }
     HelpProgramFolder(const HelpProgramFolder&) = delete;
     HelpProgramFolder& operator=(const HelpProgramFolder&) = delete;
 
@@ -196,7 +198,7 @@ private:
     static UINT WINAPI PlantedFolder(LPSTR buffer, UINT size) {
         return ::GetFullPathNameA("planted", size, buffer, nullptr);
     }
-    CLinkLabel::WindowsDirectoryProc m_saved;
+    UINT(WINAPI* m_saved)(LPSTR buffer, UINT size);
 };
 
 // A dialog that runs the test's scenario once it is shown and its modal loop runs, then ends
@@ -250,7 +252,7 @@ struct LastMessageWatch {
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_NCDESTROY) {
             ++s_windowsSeen;
-            if (::KillTimer(window, LINK_HOVER_TIMER_ID)) ++s_timersAlive;
+            if (::KillTimer(window, kLinkHoverTimerId)) ++s_timersAlive;
         }
         return ::CallWindowProcA(s_next, window, message, wParam, lParam);
     }
@@ -274,7 +276,7 @@ inline std::string TipTextOf(HWND label) {
             TOOLINFOA info{};
             info.cbSize = TTTOOLINFOA_V2_SIZE;
             info.hwnd = search->label;
-            info.uId = LINK_TOOL_ID;
+            info.uId = kLinkToolId;
             if (!::SendMessageA(window, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info))) return TRUE;
             char text[256] = "";
             info.lpszText = text;
