@@ -51,5 +51,5 @@ private:
     static constexpr int TRAY_FRAME_COUNT = 2;
 
     CTrayNotifyIcon m_trayIcon;
-    HICON m_hTrayIcons[TRAY_FRAME_COUNT];  // owned: destroyed with the frame
+    CIcon m_hTrayIcons[TRAY_FRAME_COUNT];  // destroyed with the frame, before m_trayIcon
 };

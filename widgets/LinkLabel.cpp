@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include "astro/BoundedText.h"
-#include "framework/ObjectTally.h"
-#include "framework/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CLinkLabel, CStatic)
 
@@ -37,21 +35,14 @@ CLinkLabel::CLinkLabel()
       m_underlineMode(-1),
       m_url(),
       m_hNormalFont(nullptr),
-      m_hHandCursor(nullptr),
       m_hoverTimerId(LINK_HOVER_TIMER_ID) {}
 
 CLinkLabel::~CLinkLabel() {
     // The control must not be left holding the underlined font deleted below.
     if (m_hWnd != nullptr) DestroyWindow();
     m_underlinedFont.DeleteObject();
-    // The pointer may still show the copy (the label went while the pointer was over it), and the
-    // system refuses to destroy the cursor in use.
-    if (m_hHandCursor != nullptr && ::GetCursor() == m_hHandCursor) {
-        ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
-    }
-    if (m_hHandCursor != nullptr && ::DestroyCursor(m_hHandCursor)) {
-        AfxTallyDestroyed(TalliedKind::IconOrCursor);
-    }
+    // The hand cursor goes with its member, even when the pointer still shows it (the label went
+    // while the pointer was over it): the arrow is put back first.
 }
 
 void CLinkLabel::PreSubclassWindow() {
@@ -149,7 +140,7 @@ void CLinkLabel::FitWindowToText() {
 }
 
 void CLinkLabel::LoadHandCursor() {
-    if (m_hHandCursor != nullptr) return;
+    if (m_hHandCursor.GetSafeHandle() != nullptr) return;
     char folder[MAX_PATH];
     const UINT length = s_pfnGetWindowsDirectory(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
@@ -165,8 +156,7 @@ void CLinkLabel::LoadHandCursor() {
     if (help == nullptr) return;
     if (HCURSOR hand = ::LoadCursorA(help, MAKEINTRESOURCEA(HELP_HAND_CURSOR_ID))) {
         // The label's own copy, which outlives the file being released just below.
-        m_hHandCursor = ::CopyIcon(hand);
-        AfxTallyCreated(TalliedKind::IconOrCursor, m_hHandCursor);
+        m_hHandCursor.CopyCursorFrom(hand);
     }
     ::FreeLibrary(help);
 }
@@ -186,7 +176,7 @@ HBRUSH CLinkLabel::CtlColor(CDC* dc, UINT) {
 }
 
 BOOL CLinkLabel::OnSetCursor(CWnd*, UINT, UINT) {
-    if (m_hHandCursor == nullptr) return FALSE;
+    if (m_hHandCursor.GetSafeHandle() == nullptr) return FALSE;
     ::SetCursor(m_hHandCursor);
     return TRUE;
 }
