@@ -33,17 +33,30 @@ int FindTimer(HWND window, UINT_PTR id) {
 }
 
 void ForgetTimerAt(int i) { s_timers[i] = s_timers[--s_nTimers]; }
-}  // namespace
 
-void AfxTallyTimerSet(HWND window, UINT_PTR id) {
+void NoteTimerSet(HWND window, UINT_PTR id) {
     if (FindTimer(window, id) >= 0) return;
     if (s_nTimers < kTimerRoom) s_timers[s_nTimers++] = {window, id};
     else ++s_nTimersBeyondRoom;
 }
 
-void AfxTallyTimerKilled(HWND window, UINT_PTR id) {
+void NoteTimerKilled(HWND window, UINT_PTR id) {
     const int i = FindTimer(window, id);
     if (i >= 0) ForgetTimerAt(i);
+}
+}  // namespace
+
+UINT_PTR AfxSetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    if (window == nullptr) return 0;
+    const UINT_PTR timer = ::SetTimer(window, id, elapse, proc);
+    if (timer != 0) NoteTimerSet(window, id);
+    return timer;
+}
+
+BOOL AfxKillTimer(HWND window, UINT_PTR id) {
+    if (window == nullptr || !::IsWindow(window) || !::KillTimer(window, id)) return FALSE;
+    NoteTimerKilled(window, id);
+    return TRUE;
 }
 
 long AfxTallyLiveTimers() {

@@ -34,6 +34,12 @@ HandleMaps* Maps() {
     return maps;
 }
 
+// The colour requests a control sends its parent (WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC): one
+// run of numbers, in the order of the CTLCOLOR_ control types that the handler is given.
+static_assert(WM_CTLCOLORSTATIC - WM_CTLCOLORMSGBOX == CTLCOLOR_STATIC - CTLCOLOR_MSGBOX,
+              "the colour requests are one run, in control-type order");
+bool IsCtlColorMessage(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
 // What a window being created hands to AfxWndProc through lpCreateParams.
 struct CreationContext {
     CWnd* wnd;
@@ -267,24 +273,11 @@ LRESULT CWnd::CallHandler(const MessageMapEntry& entry, UINT message, WPARAM wPa
 BOOL CWnd::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     // Where each notification names the control that sent it.
     HWND child = nullptr;
-    switch (message) {
-        case WM_COMMAND:  // lParam is null for menu commands
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-            child = reinterpret_cast<HWND>(lParam);
-            break;
-        case WM_DRAWITEM: {
-            auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item && item->CtlType != ODT_MENU) child = item->hwndItem;
-            break;
-        }
-        default:
-            break;
+    if (message == WM_COMMAND || IsCtlColorMessage(message)) {
+        child = reinterpret_cast<HWND>(lParam);  // null for menu commands
+    } else if (message == WM_DRAWITEM) {
+        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item && item->CtlType != ODT_MENU) child = item->hwndItem;
     }
     if (!child || child == m_hWnd) return FALSE;
     CWnd* control = FromHandlePermanent(child);
@@ -292,6 +285,19 @@ BOOL CWnd::ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
 }
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (IsCtlColorMessage(message)) {
+        const MessageMapEntry* entry = FindEntry([](const MessageMapEntry& row) {
+            return row.reflected && row.message == message_map::kAnyCtlColor;
+        });
+        if (!entry) return FALSE;
+        CDC dc;
+        dc.Attach(reinterpret_cast<HDC>(wParam));
+        HBRUSH brush = Invoke<HBRUSH(CDC*, UINT)>(*entry, &dc, message - WM_CTLCOLORMSGBOX);
+        dc.Detach();
+        if (!brush) return FALSE;  // no brush: the parent decides
+        *result = reinterpret_cast<LRESULT>(brush);
+        return TRUE;
+    }
     switch (message) {
         case WM_COMMAND: {
             UINT code = HIWORD(wParam);
@@ -302,25 +308,6 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
             *result = 0;
             if (entry->kind == HandlerKind::Bool_Void) return Invoke<BOOL()>(*entry);
             Invoke<void()>(*entry);
-            return TRUE;
-        }
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC: {
-            const MessageMapEntry* entry = FindEntry([](const MessageMapEntry& row) {
-                return row.reflected && row.message == message_map::kAnyCtlColor;
-            });
-            if (!entry) return FALSE;
-            CDC dc;
-            dc.Attach(reinterpret_cast<HDC>(wParam));
-            HBRUSH brush = Invoke<HBRUSH(CDC*, UINT)>(*entry, &dc, message - WM_CTLCOLORMSGBOX);
-            dc.Detach();
-            if (!brush) return FALSE;  // no brush: the parent decides
-            *result = reinterpret_cast<LRESULT>(brush);
             return TRUE;
         }
         case WM_DRAWITEM: {
@@ -372,15 +359,9 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) {
-    const UINT_PTR timer = m_hWnd ? ::SetTimer(m_hWnd, id, elapse, proc) : 0;
-    if (timer != 0) AfxTallyTimerSet(m_hWnd, id);
-    return timer;
+    return AfxSetTimer(m_hWnd, id, elapse, proc);
 }
-BOOL CWnd::KillTimer(UINT_PTR id) {
-    const BOOL killed = m_hWnd ? ::KillTimer(m_hWnd, id) : FALSE;
-    if (killed) AfxTallyTimerKilled(m_hWnd, id);
-    return killed;
-}
+BOOL CWnd::KillTimer(UINT_PTR id) { return AfxKillTimer(m_hWnd, id); }
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_hWnd ? ::SendMessageA(m_hWnd, message, wParam, lParam) : 0;
 }

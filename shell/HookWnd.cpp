@@ -91,33 +91,25 @@ void CHookWnd::RemoveAllHooks(HWND window) {
 }
 
 LRESULT CALLBACK CHookWnd::HookChainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The record of the message being handled: filled here like the framework does for its own
-    // dispatch, and put back whole afterwards, so a message sent from inside a handler leaves
+    // The record of the message being handled: filled here as the framework fills it for its own
+    // dispatch, and put back whole on the way out, so a message sent from inside a handler leaves
     // the outer message's record as it was.
-    MSG* current = AfxGetCurrentMessage();
-    const MSG outer = *current;
-    current->hwnd = window;
-    current->message = message;
-    current->wParam = wParam;
-    current->lParam = lParam;
+    CCurrentMessageScope keep;
+    AfxSetCurrentMessage(window, message, wParam, lParam);
 
     // No exception crosses this procedure (nothing may unwind through the system's message
     // dispatch): the program is built without exceptions.
-    LRESULT result = 0;
     CHookWnd* head = FirstHookOf(window);
     if (head == nullptr) {
         // Not one of ours any more (or never was): give the message its default handling.
-        result = ::DefWindowProcA(window, message, wParam, lParam);
-    } else if (message == WM_NCDESTROY) {
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
         // The window is going: every hook leaves before the saved procedure sees the last
         // message, and no hook is asked about it.
         const WNDPROC saved = head->m_pfnSavedProc;
         RemoveAllHooks(window);
-        result = ::CallWindowProcA(saved, window, message, wParam, lParam);
-    } else {
-        result = head->OnHookedMessage(message, wParam, lParam);
+        return ::CallWindowProcA(saved, window, message, wParam, lParam);
     }
-
-    *current = outer;
-    return result;
+    return head->OnHookedMessage(message, wParam, lParam);
 }

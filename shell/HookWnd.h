@@ -24,10 +24,10 @@
 // The window property holding the head of a window's hook chain.
 extern const char kHookChainProperty[];  // "HookWnd_P"
 
-// Held while a hook is linked in or out of a chain; one for the whole process. As an inline
-// variable it is constructed before any static object whose definition follows this header
-// (the registered taskbar message, the application object), and so destroyed after them.
-inline CCriticalSection HookChainLock;
+// Held while a hook is linked in or out of a chain; one for the whole process. Defined in
+// shell/ProgramStatics.cpp as the program's first static object, so that it is constructed before
+// and destroyed after the others (the registered taskbar message, the application object).
+extern CCriticalSection HookChainLock;
 
 class CHookWnd : public CObject {
     DECLARE_DYNAMIC(CHookWnd)

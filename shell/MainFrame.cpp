@@ -35,18 +35,20 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() {
     // Two separate handles of the same picture: the animation alternates between them.
-    for (HICON& icon : m_hTrayIcons) icon = LoadSmallIcon(IDI_TRAY_ICON);
+    for (CIcon& icon : m_hTrayIcons) icon = LoadSmallIcon(IDI_TRAY_ICON);
 }
 
 CMainFrame::~CMainFrame() {
-    // The icon leaves the tray before the pictures it shows are destroyed.
+    // The icon leaves the tray before the pictures it shows are destroyed (with the members,
+    // after this body).
     m_trayIcon.RemoveFromTray();
-    for (HICON icon : m_hTrayIcons) DestroyTrayIcon(icon);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     if (CFrameWnd::OnCreate(createStruct) == -1) return -1;
-    bool added = m_trayIcon.Create(this, IDR_TRAY_MENU, "Vesparo!", m_hTrayIcons, kTrayFrameCount,
+    HICON frames[kTrayFrameCount];
+    for (int i = 0; i < kTrayFrameCount; ++i) frames[i] = m_hTrayIcons[i];
+    bool added = m_trayIcon.Create(this, IDR_TRAY_MENU, "Vesparo!", frames, kTrayFrameCount,
                                    kTrayAnimationPeriodMs, WM_TRAY_CALLBACK);
     // At log-on the shell may not take icons yet. Only a refusal is worth waiting out: without
     // the menu nothing was asked of the shell.

@@ -51,5 +51,5 @@ private:
     static constexpr int kTrayFrameCount = 2;
 
     CTrayNotifyIcon m_trayIcon;
-    HICON m_hTrayIcons[kTrayFrameCount];  // owned: destroyed with the frame
+    CIcon m_hTrayIcons[kTrayFrameCount];  // destroyed with the frame, before m_trayIcon
 };

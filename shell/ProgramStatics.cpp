@@ -1,9 +1,11 @@
-// The program's own static objects, in their order of construction (destruction runs the other
-// way): the hook chain's lock, then the number of the shell's "TaskbarCreated" broadcast, both
-// inline variables of the headers below, which the language initialises before the objects
-// defined after them here; then the one application object.
-#include "shell/HookWnd.h"         // HookChainLock
-#include "shell/TrayNotifyIcon.h"  // g_nTaskbarCreatedMsg
+// The program's own static objects. Defined together in this one file because here the language
+// constructs them in the order written and destroys them the other way, which start-up and exit
+// need: the hook chain's lock first (the last to go, after every hook has left), then the number
+// of the shell's "TaskbarCreated" broadcast, then the one application object.
+#include "shell/HookWnd.h"
 #include "shell/TrayApp.h"
+#include "shell/TrayNotifyIcon.h"
 
+CCriticalSection HookChainLock;
+const UINT g_nTaskbarCreatedMsg = ::RegisterWindowMessageA("TaskbarCreated");
 CTrayApp theApp;

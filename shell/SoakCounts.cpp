@@ -1,6 +1,9 @@
 // Soak builds only: see SoakCounts.h.
 #include "shell/SoakCounts.h"
 
+#include <new>
+
+#include "framework/GdiObject.h"
 #include "framework/ObjectTally.h"
 #include "shell/HookWnd.h"
 
@@ -43,4 +46,12 @@ void InstallSoakCounts(CWnd* frame) {
     if (hook != nullptr) hook->Install(frame);
 }
 
-void NoteSoakEvent(SoakQuestion event) { ++s_events[event]; }
+void NoteSoakEvent(SoakQuestion event) {
+    ++s_events[event];
+#ifdef VESPARO_SOAK_LEAK_PER_TIP
+    // The leak build (VesparoLeak.exe), the soak's own check that it notices a leak: one brush per
+    // tooltip refresh, made through the framework as the program makes its GDI objects, and never
+    // deleted.
+    if (event == kSoakTipRefreshes) new (std::nothrow) CBrush(RGB(0, 0, 0));
+#endif
+}

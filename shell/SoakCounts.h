@@ -31,7 +31,8 @@ enum SoakQuestion : WPARAM {
 #ifdef VESPARO_SOAK_COUNTS
 // Hooks the frame so that it answers kSoakCountsMessage; the hook leaves with the window.
 void InstallSoakCounts(CWnd* frame);
-// Counts one event of the kind (kSoakTipRefreshes and the following ones).
+// Counts one event of the kind (kSoakTipRefreshes and the following ones). The leak build
+// (VESPARO_SOAK_LEAK_PER_TIP) also leaks one brush per tooltip refresh here, on purpose.
 void NoteSoakEvent(SoakQuestion event);
 #define SOAK_NOTE(event) NoteSoakEvent(event)
 #else

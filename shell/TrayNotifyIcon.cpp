@@ -6,11 +6,7 @@
 #include "astro/JulianDay.h"
 #include "framework/FrameWnd.h"
 #include "framework/ObjectTally.h"
-#include "framework/WinApp.h"
 #include "shell/SoakCounts.h"
-#ifdef VESPARO_SOAK_LEAK_PER_TIP
-#include "framework/GdiObject.h"
-#endif
 
 namespace {
 
@@ -30,26 +26,16 @@ TrayIconApi g_trayIconApi = kSystemTrayIconApi;
 UINT CTrayNotifyIcon::s_nReAddPeriodMs = 1000;
 UINT CTrayNotifyIcon::s_nReAddAttempts = 60;
 
-// Neither load asks for a shared handle (LoadIconA would give one, which must never be
-// destroyed): the caller owns what it gets and destroys it.
 // The taskbar shows the icon at the system's small-icon size (16 at 100 %, 24 at 150 %, 32 at
 // 200 %); loaded at that size, the image drawn for it is taken instead of a 16-pixel one
 // enlarged. The program is system-DPI aware, so the size holds for the whole run.
-HICON LoadSmallIcon(UINT resourceId) {
-    const HINSTANCE module = AfxGetResourceHandle();
-    LPCSTR name = MAKEINTRESOURCEA(LOWORD(resourceId));
-    HICON icon = static_cast<HICON>(::LoadImageA(module, name, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                                                 ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    if (icon == nullptr) {
-        icon = static_cast<HICON>(
-            ::LoadImageA(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR | LR_DEFAULTSIZE));
+CIcon LoadSmallIcon(UINT resourceId) {
+    CIcon icon;
+    if (!icon.LoadFromResource(resourceId, ::GetSystemMetrics(SM_CXSMICON),
+                               ::GetSystemMetrics(SM_CYSMICON))) {
+        icon.LoadFromResource(resourceId, 0, 0);
     }
-    AfxTallyCreated(TalliedKind::IconOrCursor, icon);
     return icon;
-}
-
-void DestroyTrayIcon(HICON icon) {
-    if (icon != nullptr && ::DestroyIcon(icon)) AfxTallyDestroyed(TalliedKind::IconOrCursor);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -73,21 +59,11 @@ void CTrayHookWnd::StartAnimation(const HICON* icons, int count, UINT periodMs) 
     if (m_phFrames == nullptr) return;
     std::memcpy(m_phFrames, icons, sizeof(HICON) * static_cast<size_t>(count));
     m_nFrames = count;
-    if (const HWND window = GetHookedHwnd()) {
-        m_nTimer = ::SetTimer(window, ANIMATION_TIMER_ID, periodMs, nullptr);
-        if (m_nTimer != 0) AfxTallyTimerSet(window, ANIMATION_TIMER_ID);
-    }
+    m_nTimer = AfxSetTimer(GetHookedHwnd(), ANIMATION_TIMER_ID, periodMs);
 }
 
 void CTrayHookWnd::StopAnimation() {
-    if (m_nTimer != 0) {
-        // After WM_NCDESTROY the hook has no window any more and the timer died with it.
-        const HWND window = GetHookedHwnd();
-        if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nTimer)) {
-            AfxTallyTimerKilled(window, ANIMATION_TIMER_ID);
-        }
-        m_nTimer = 0;
-    }
+    KillHookedTimer(&m_nTimer, ANIMATION_TIMER_ID);
     delete[] m_phFrames;
     m_phFrames = nullptr;
     m_nFrame = 0;
@@ -99,19 +75,17 @@ void CTrayHookWnd::StartReAdding() {
     const HWND window = GetHookedHwnd();
     if (window == nullptr || CTrayNotifyIcon::s_nReAddAttempts == 0) return;
     m_nReAddsLeft = CTrayNotifyIcon::s_nReAddAttempts;
-    m_nReAddTimer = ::SetTimer(window, kReAddTimerId, CTrayNotifyIcon::s_nReAddPeriodMs, nullptr);
-    if (m_nReAddTimer != 0) AfxTallyTimerSet(window, kReAddTimerId);
+    m_nReAddTimer = AfxSetTimer(window, kReAddTimerId, CTrayNotifyIcon::s_nReAddPeriodMs);
 }
 
 void CTrayHookWnd::StopReAdding() {
-    if (m_nReAddTimer != 0) {
-        const HWND window = GetHookedHwnd();
-        if (window != nullptr && ::IsWindow(window) && ::KillTimer(window, m_nReAddTimer)) {
-            AfxTallyTimerKilled(window, kReAddTimerId);
-        }
-        m_nReAddTimer = 0;
-    }
+    KillHookedTimer(&m_nReAddTimer, kReAddTimerId);
     m_nReAddsLeft = 0;
+}
+
+void CTrayHookWnd::KillHookedTimer(UINT_PTR* timer, UINT_PTR id) {
+    if (*timer != 0) AfxKillTimer(GetHookedHwnd(), id);
+    *timer = 0;
 }
 
 // Whatever is not taken here is passed on as the current-message record holds it.
@@ -301,9 +275,4 @@ void CTrayNotifyIcon::RefreshTipFromClock() {
     FormatTrayTooltip(julianDay, decimalDay, tip, sizeof(tip));
     UpdateTip(tip);
     SOAK_NOTE(kSoakTipRefreshes);
-#ifdef VESPARO_SOAK_LEAK_PER_TIP
-    // The soak's own check that it notices a leak: one brush per refresh, made through the
-    // framework as the program makes its GDI objects, and never deleted.
-    new (std::nothrow) CBrush(RGB(0, 0, 0));
-#endif
 }

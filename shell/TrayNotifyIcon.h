@@ -32,6 +32,7 @@
 #include <ctime>
 
 #include "astro/JulianDay.h"
+#include "framework/Icon.h"
 #include "framework/Menu.h"
 #include "framework/Object.h"
 #include "framework/Wnd.h"
@@ -42,9 +43,9 @@ constexpr UINT_PTR ANIMATION_TIMER_ID = 101;
 // Id of the timer that adds the icon again after the shell refused it, on the hooked window.
 constexpr UINT_PTR kReAddTimerId = 102;
 
-// Number of the shell's "TaskbarCreated" broadcast, registered during static initialisation:
-// after HookChainLock (whose header comes first) and before the application object.
-inline const UINT g_nTaskbarCreatedMsg = ::RegisterWindowMessageA("TaskbarCreated");
+// Number of the shell's "TaskbarCreated" broadcast, registered during static initialisation.
+// Defined in shell/ProgramStatics.cpp: after HookChainLock and before the application object.
+extern const UINT g_nTaskbarCreatedMsg;
 
 // The tray record is the shell's first version of NOTIFYICONDATAA, which every shell accepts;
 // its tooltip holds kTrayTooltipSize bytes (63 characters and the terminating zero).
@@ -60,10 +61,9 @@ static_assert(offsetof(NOTIFYICONDATAA, szTip) + kTrayTooltipSize == NOTIFYICOND
 
 // Loads an icon resource of the program at the system's small-icon size (SM_CXSMICON x
 // SM_CYSMICON), or failing that at its standard icon size. Each call gives a handle of its own,
-// never a shared one, or null: the caller owns it and destroys it with DestroyTrayIcon.
-HICON LoadSmallIcon(UINT resourceId);
-// Destroys an icon that LoadSmallIcon gave; nothing for null.
-void DestroyTrayIcon(HICON icon);
+// never a shared one, in the owner returned (empty when there is no such icon), which destroys
+// it.
+CIcon LoadSmallIcon(UINT resourceId);
 
 // The system's routines, as the tray icon uses them.
 struct TrayIconApi {
@@ -113,6 +113,11 @@ public:
     LRESULT OnTaskbarRestart();
 
 private:
+    // Kills the hooked window's timer `id` when `timer` (SetTimer's result) says it runs, and
+    // clears `timer`. After WM_NCDESTROY the hook has no window any more and the timer died
+    // with it.
+    void KillHookedTimer(UINT_PTR* timer, UINT_PTR id);
+
     CTrayNotifyIcon* m_pOwner = nullptr;  // the icon this hook serves (not owned)
     HICON* m_phFrames = nullptr;          // owned copy of the animation's icons
     int m_nFrames = 0;                    // number of icons; 0 when not animating

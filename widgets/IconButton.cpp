@@ -1,7 +1,5 @@
 #include "IconButton.h"
 
-#include "framework/ObjectTally.h"
-#include "framework/WinApp.h"
 #include "BufferedDC.h"
 
 IMPLEMENT_DYNAMIC(CIconButton, CButton)
@@ -22,33 +20,24 @@ constexpr int kCaptionCapacity = 256;
 CIconButton::CIconButton()
     : m_faceColor(::GetSysColor(COLOR_BTNFACE)), m_textColor(::GetSysColor(COLOR_BTNTEXT)) {}
 
-CIconButton::~CIconButton() { DestroyIcon(); }
-
-void CIconButton::DestroyIcon() {
-    if (!m_hIcon) return;
-    if (::DestroyIcon(m_hIcon)) AfxTallyDestroyed(TalliedKind::IconOrCursor);
-    m_hIcon = nullptr;
-    m_iconWidth = m_iconHeight = 0;
-}
+CIconButton::~CIconButton() = default;
 
 void CIconButton::SetIconResource(UINT id) {
     // The dialog gives the same object its icon at every opening. Loading it once is enough, and
     // more than thrift: Wine does not give back all the memory of an icon loaded and destroyed
     // (about 64 bytes each time), which over weeks of openings would only grow.
-    if (m_hIcon && id == m_nIconId) {
+    if (m_hIcon.GetSafeHandle() && id == m_nIconId) {
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         return;
     }
-    DestroyIcon();
     // At the system's large-icon size: the dialog grows with the system's DPI (its units follow
-    // the font), and the image drawn for that size keeps icon and button in proportion.
-    m_hIcon = static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), IMAGE_ICON,
-                                              ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON),
-                                              LR_DEFAULTCOLOR));
+    // the font), and the image drawn for that size keeps icon and button in proportion. The icon
+    // held until now is destroyed first.
+    m_iconWidth = m_iconHeight = 0;
+    m_hIcon.LoadFromResource(id, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
     m_nIconId = id;
-    AfxTallyCreated(TalliedKind::IconOrCursor, m_hIcon);
     ICONINFO info{};
-    if (m_hIcon && ::GetIconInfo(m_hIcon, &info)) {
+    if (m_hIcon.GetSafeHandle() && ::GetIconInfo(m_hIcon, &info)) {
         // An icon's hot spot is its centre.
         m_iconWidth = static_cast<WORD>(info.xHotspot * 2);
         m_iconHeight = static_cast<WORD>(info.yHotspot * 2);
@@ -153,7 +142,7 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT item) {
         const UINT look = disabled ? DSS_DISABLED : DSS_NORMAL;
         CRect box = r;  // where the caption is centred
 
-        if (m_hIcon) {
+        if (m_hIcon.GetSafeHandle()) {
             int x = r.left + kIconMargin;
             if (hasCaption) box.left += m_iconWidth + kIconMargin;
             else x = r.left + (r.Width() - m_iconWidth) / 2;

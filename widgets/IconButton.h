@@ -23,12 +23,13 @@
 #include <windows.h>
 
 #include "framework/Button.h"
+#include "framework/Icon.h"
 
 class CIconButton : public CButton {
     DECLARE_DYNAMIC(CIconButton)
 public:
     CIconButton();
-    // Destroys the icon; the window, if any, goes with the base class.
+    // The icon goes with its member; the window, if any, with the base class.
     ~CIconButton() override;
 
     // Loads the icon resource `id` of the program at the system's large-icon size, unless the button
@@ -49,18 +50,17 @@ protected:
     void OnKillFocus(CWnd* gettingFocus);
     void OnCaptureChanged(CWnd* gettingCapture);
 
-    BOOL m_bHover = FALSE;    // shows the raised border and, as a rule, holds the mouse capture
-    HICON m_hIcon = nullptr;  // owned; drawn at its own size
-    UINT m_nIconId = 0;       // the resource m_hIcon was loaded from
-    WORD m_iconHeight = 0;    // pixels; up to 256 at the largest scales
-    WORD m_iconWidth = 0;     // pixels
-    COLORREF m_faceColor;     // COLOR_BTNFACE when the object was made
-    COLORREF m_textColor;     // COLOR_BTNTEXT when the object was made
+    BOOL m_bHover = FALSE;  // shows the raised border and, as a rule, holds the mouse capture
+    CIcon m_hIcon;          // drawn at its own size
+    UINT m_nIconId = 0;     // the resource m_hIcon was loaded from
+    WORD m_iconHeight = 0;  // pixels; up to 256 at the largest scales
+    WORD m_iconWidth = 0;   // pixels
+    COLORREF m_faceColor;   // COLOR_BTNFACE when the object was made
+    COLORREF m_textColor;   // COLOR_BTNTEXT when the object was made
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    void DestroyIcon();
     // Repaints the whole button, background included.
     void Repaint() { InvalidateRect(nullptr, TRUE); }
 };

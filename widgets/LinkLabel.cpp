@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include "astro/BoundedText.h"
-#include "framework/ObjectTally.h"
-#include "framework/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CLinkLabel, CStatic)
 
@@ -34,21 +32,14 @@ CLinkLabel::CLinkLabel()
       m_underlineMode(-1),
       m_url(),
       m_hNormalFont(nullptr),
-      m_hHandCursor(nullptr),
       m_hoverTimerId(kLinkHoverTimerId) {}
 
 CLinkLabel::~CLinkLabel() {
     // The control must not be left holding the underlined font deleted below.
     if (m_hWnd != nullptr) DestroyWindow();
     m_underlinedFont.DeleteObject();
-    // The pointer may still show the copy (the label went while the pointer was over it), and the
-    // system refuses to destroy the cursor in use.
-    if (m_hHandCursor != nullptr && ::GetCursor() == m_hHandCursor) {
-        ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
-    }
-    if (m_hHandCursor != nullptr && ::DestroyCursor(m_hHandCursor)) {
-        AfxTallyDestroyed(TalliedKind::IconOrCursor);
-    }
+    // The hand cursor goes with its member, even when the pointer still shows it (the label went
+    // while the pointer was over it): the arrow is put back first.
 }
 
 void CLinkLabel::PreSubclassWindow() {
@@ -146,7 +137,7 @@ void CLinkLabel::FitWindowToText() {
 }
 
 void CLinkLabel::LoadHandCursor() {
-    if (m_hHandCursor != nullptr) return;
+    if (m_hHandCursor.GetSafeHandle() != nullptr) return;
     char folder[MAX_PATH];
     const UINT length = g_linkLabelApi.pfnGetWindowsDirectory(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return;
@@ -162,8 +153,7 @@ void CLinkLabel::LoadHandCursor() {
     if (help == nullptr) return;
     if (HCURSOR hand = ::LoadCursorA(help, MAKEINTRESOURCEA(kHelpHandCursorId))) {
         // The label's own copy, which outlives the file being released just below.
-        m_hHandCursor = ::CopyIcon(hand);
-        AfxTallyCreated(TalliedKind::IconOrCursor, m_hHandCursor);
+        m_hHandCursor.CopyCursorFrom(hand);
     }
     ::FreeLibrary(help);
 }
@@ -183,7 +173,7 @@ HBRUSH CLinkLabel::CtlColor(CDC* dc, UINT) {
 }
 
 BOOL CLinkLabel::OnSetCursor(CWnd*, UINT, UINT) {
-    if (m_hHandCursor == nullptr) return FALSE;
+    if (m_hHandCursor.GetSafeHandle() == nullptr) return FALSE;
     ::SetCursor(m_hHandCursor);
     return TRUE;
 }

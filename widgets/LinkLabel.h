@@ -29,6 +29,7 @@
 #include <cstddef>
 
 #include "framework/GdiObject.h"
+#include "framework/Icon.h"
 #include "framework/Static.h"
 #include "framework/ToolTipCtrl.h"
 #include "widgets/LinkCommand.h"
@@ -151,7 +152,7 @@ protected:
     char m_url[kLinkUrlCapacity];
     CFont m_underlinedFont;
     HFONT m_hNormalFont;
-    HCURSOR m_hHandCursor;
+    CIcon m_hHandCursor;  // the label's own copy of the hand cursor, or empty
     CToolTipCtrl m_urlTip;
     UINT m_hoverTimerId;
 

@@ -145,6 +145,23 @@ TEST(TimerTally, CountsRunningTimersUntilKilledOrTheirWindowIsGone) {
     EXPECT_EQ(AfxTallyLiveTimers(), before);
 }
 
+// The timer helper behind CWnd's timers, as the tray icon's hook uses it on a window it does not
+// own: without a window it sets nothing (a thread timer would be counted and never seen to end).
+TEST(TimerTally, HelperSetsAndCountsOnlyTimersOfAWindow) {
+    const long before = AfxTallyLiveTimers();
+    EXPECT_EQ(AfxSetTimer(nullptr, 9, 60000), 0u);
+    EXPECT_EQ(AfxTallyLiveTimers(), before);
+    CProbeFrame* frame = MakeFrame<CProbeFrame>(nullptr, "Minuteries 3");
+    ASSERT_NE(frame, nullptr);
+    const HWND hwnd = frame->m_hWnd;
+    ASSERT_NE(AfxSetTimer(hwnd, 9, 60000), 0u);
+    EXPECT_EQ(AfxTallyLiveTimers(), before + 1);
+    EXPECT_TRUE(AfxKillTimer(hwnd, 9));
+    EXPECT_FALSE(::KillTimer(hwnd, 9)) << "the timer still runs";
+    EXPECT_EQ(AfxTallyLiveTimers(), before);
+    frame->DestroyWindow();
+}
+
 TEST(CurrentMessage, NestedSendLeavesOuterRecordIntact) {
     auto* frame = MakeFrame<CDerivedProbeFrame>(nullptr);
     ASSERT_NE(frame, nullptr);

@@ -66,8 +66,10 @@ class TrayIconTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_owner.Create(nullptr, "TrayOwner", WS_OVERLAPPEDWINDOW));
-        m_icons[0] = LoadSmallIcon(IDI_TRAY_ICON);
-        m_icons[1] = LoadSmallIcon(IDI_TRAY_ICON);
+        for (int i = 0; i < 2; ++i) {
+            m_pictures[i] = LoadSmallIcon(IDI_TRAY_ICON);
+            m_icons[i] = m_pictures[i];
+        }
         ASSERT_NE(m_icons[0], nullptr);
         ASSERT_NE(m_icons[1], nullptr);
         m_tray = std::make_unique<CTrayNotifyIcon>();
@@ -78,7 +80,7 @@ protected:
     void TearDown() override {
         m_tray.reset();
         if (m_owner.GetSafeHwnd() != nullptr) m_owner.DestroyWindow();
-        for (HICON icon : m_icons) DestroyTrayIcon(icon);
+        for (CIcon& picture : m_pictures) picture.Destroy();
         DrainQueue();
     }
 
@@ -102,7 +104,8 @@ protected:
 
     ShellRecorder m_shell;
     OwnerFrame m_owner;
-    HICON m_icons[2] = {nullptr, nullptr};
+    CIcon m_pictures[2];
+    HICON m_icons[2] = {nullptr, nullptr};  // the pictures' handles, as the tray icon takes them
     std::unique_ptr<CTrayNotifyIcon> m_tray;
 };
 
@@ -542,25 +545,28 @@ TEST_F(TrayIconTest, TooLongTipsAreCutToWhatTheRecordHolds) {
 // load would give again), it is counted, and destroying it really destroys it.
 TEST(LoadSmallIconTest, GivesSeparateHandlesAtTheSystemDpiSmallIconSizeTheCallerDestroys) {
     const long iconsBefore = AfxTallyLive(TalliedKind::IconOrCursor);
-    HICON first = LoadSmallIcon(IDI_TRAY_ICON);
-    HICON second = LoadSmallIcon(IDI_TRAY_ICON);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore + 2);
-    const screen_dpi::IconShape shape = screen_dpi::ShapeOf(first);
-    EXPECT_EQ(shape.width, screen_dpi::Scaled(16));
-    EXPECT_EQ(shape.height, screen_dpi::Scaled(16));
-    ICONINFO info = {};
-
-    DestroyTrayIcon(first);
-    DestroyTrayIcon(second);
+    HICON first = nullptr;
+    HICON second = nullptr;
+    {
+        CIcon firstOwner = LoadSmallIcon(IDI_TRAY_ICON);
+        CIcon secondOwner = LoadSmallIcon(IDI_TRAY_ICON);
+        first = firstOwner.GetSafeHandle();
+        second = secondOwner.GetSafeHandle();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first, second);
+        EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore + 2);
+        const screen_dpi::IconShape shape = screen_dpi::ShapeOf(first);
+        EXPECT_EQ(shape.width, screen_dpi::Scaled(16));
+        EXPECT_EQ(shape.height, screen_dpi::Scaled(16));
+    }
     EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore);
     // A destroyed handle is gone: it can be neither read nor destroyed a second time.
+    ICONINFO info = {};
     EXPECT_FALSE(::GetIconInfo(first, &info));
     EXPECT_FALSE(::DestroyIcon(second));
 
-    EXPECT_EQ(LoadSmallIcon(4242), nullptr);
+    EXPECT_EQ(LoadSmallIcon(4242).GetSafeHandle(), nullptr);
     EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), iconsBefore);
 }
 
@@ -568,7 +574,7 @@ TEST(LoadSmallIconTest, GivesSeparateHandlesAtTheSystemDpiSmallIconSizeTheCaller
 TEST(TrayIconRealShellTest, AddUpdateAndDelete) {
     OwnerFrame owner;
     ASSERT_TRUE(owner.Create(nullptr, "RealShellOwner", WS_OVERLAPPEDWINDOW));
-    HICON icon = LoadSmallIcon(IDI_TRAY_ICON);
+    CIcon icon = LoadSmallIcon(IDI_TRAY_ICON);
     {
         CTrayNotifyIcon tray;
         ASSERT_TRUE(tray.Create(&owner, IDR_TRAY_MENU, "Vesparo!", icon, kCallbackMessage));
@@ -577,7 +583,6 @@ TEST(TrayIconRealShellTest, AddUpdateAndDelete) {
         EXPECT_EQ(std::strncmp(tray.GetTrayData().szTip, "JJ=", 3), 0);
     }
     owner.DestroyWindow();
-    DestroyTrayIcon(icon);
 }
 
 }  // namespace

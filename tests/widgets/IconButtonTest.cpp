@@ -256,7 +256,7 @@ TEST_F(IconButtonTest, IconThatCannotBeLoadedLeavesNone) {
     CProbeButton& b = m_host.m_report;
     Tallies before;
     b.SetIconResource(IDI_NO_SUCH_ICON);
-    EXPECT_EQ(b.m_hIcon, nullptr);
+    EXPECT_EQ(b.m_hIcon.GetSafeHandle(), nullptr);
     EXPECT_EQ(b.m_iconWidth, 0);
     EXPECT_EQ(b.m_iconHeight, 0);
     EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), before.icons - 1) << "the previous icon was destroyed";
@@ -267,18 +267,18 @@ TEST_F(IconButtonTest, IconThatCannotBeLoadedLeavesNone) {
 // replaces it and the old one is destroyed.
 TEST_F(IconButtonTest, TheIconItHoldsIsKeptAnotherReplacesIt) {
     CProbeButton& b = m_host.m_report;
-    const HICON held = b.m_hIcon;
+    const HICON held = b.m_hIcon.GetSafeHandle();
     ASSERT_NE(held, nullptr);
     Tallies before;
     const int draws = b.m_draws;
     b.SetIconResource(IDI_REPORT_ICON);
-    EXPECT_EQ(b.m_hIcon, held) << "loaded again";
+    EXPECT_EQ(b.m_hIcon.GetSafeHandle(), held) << "loaded again";
     EXPECT_GT(b.m_draws, draws) << "repainted at once all the same";
     EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), before.icons);
 
     b.SetIconResource(IDI_CLIPBOARD_ICON);
-    EXPECT_NE(b.m_hIcon, nullptr);
-    EXPECT_NE(b.m_hIcon, held);
+    EXPECT_NE(b.m_hIcon.GetSafeHandle(), nullptr);
+    EXPECT_NE(b.m_hIcon.GetSafeHandle(), held);
     EXPECT_FALSE(::DestroyIcon(held)) << "the replaced icon is still alive";
     EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), before.icons);
 }
