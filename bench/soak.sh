@@ -129,7 +129,8 @@ step_dialogs() {  # conversion dialog, a date and a Julian day typed, the report
   DIALOG_HWND=$(field hwnd "$record")
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
-  wait_until_text "$DIALOG_HWND" "$IDC_JJ_LABEL" "JJ=2451596.40000" || fail "no JJ=2451596.40000 after the date"
+  wait_until_text "$DIALOG_HWND" "$IDC_JJ_LABEL" "JJ=2451596.40000" \
+    || fail "no JJ=2451596.40000 after the date"
   click_control "$DIALOG_HWND" "$IDC_JULIAN_DAY_EDIT"
   type_text "2451545"
   click_control "$DIALOG_HWND" "$IDC_REPORT_BUTTON"

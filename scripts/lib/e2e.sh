@@ -20,7 +20,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/tray-host.sh"
 # ID_TRAY_ABOUT, ...), written from res/resource.h by the build beside the probe; and the two of
 # Windows' own that its dialogs use.
 # shellcheck source=/dev/null
-source "$(dirname "$PROBE")/ids.sh" || { echo "no ids.sh beside the probe $PROBE: build e2e_probe" >&2; exit 1; }
+source "$(dirname "$PROBE")/ids.sh" \
+  || { echo "no ids.sh beside the probe $PROBE: build the target e2e_probe" >&2; exit 1; }
 IDOK=1
 IDCANCEL=2
 
@@ -128,7 +129,8 @@ start_program() {
     fi
     (( SECONDS < end )) || fail "no new tray icon docked within 15 s"
   done
-  in_tray_host "$PROGRAM_ICON" || fail "the icon is not docked in the tray host (its window sits on the root window)"
+  in_tray_host "$PROGRAM_ICON" \
+    || fail "the icon is not docked in the tray host (its window sits on the root window)"
   log "started: pid $PROGRAM_PID (Windows $PROGRAM_WINPID), icon $PROGRAM_ICON"
 }
 
@@ -184,7 +186,9 @@ icon_docked() { tray_icons | grep -qx "$1"; }
 
 # in_tray_host ICON: the icon is embedded in the tray host. Without a host, Wine shows the icon
 # in a "Wine System Tray" window of its own, on the root window, instead.
-in_tray_host() { ! xwininfo -id "$1" -children 2>/dev/null | grep -q '^ *Parent window id:.*(the root window)'; }
+in_tray_host() {
+  ! xwininfo -id "$1" -children 2>/dev/null | grep -q '^ *Parent window id:.*(the root window)'
+}
 
 wait_icon_gone() {  # wait_icon_gone ICON SECONDS
   local end=$((SECONDS + $2))

@@ -43,7 +43,8 @@ scenario_about_box() {
   expect_text "link $IDC_PRODUCT_LINK" "Home Page Vesparo!" "$(probe_text "$about" "$IDC_PRODUCT_LINK")"
   expect_text "link $IDC_ASSOCIATION_LINK" $'D\xE9couvrez l\'association AUDE.' \
     "$(probe_text "$about" "$IDC_ASSOCIATION_LINK")"
-  expect_text "link $IDC_OBSERVATORY_LINK" "Home Page Tanchelle" "$(probe_text "$about" "$IDC_OBSERVATORY_LINK")"
+  expect_text "link $IDC_OBSERVATORY_LINK" "Home Page Tanchelle" \
+    "$(probe_text "$about" "$IDC_OBSERVATORY_LINK")"
   [[ $(probe_text "$about" "$IDC_AUTHOR_MAIL_LINK") != - ]] \
     || fail "link $IDC_AUTHOR_MAIL_LINK (the author's name) has no text"
   expect_eq "focus at opening (OK)" "$IDOK" "$(focused_control "$about")"
@@ -61,7 +62,8 @@ scenario_about_box() {
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.1 mousemove $(((l + r) / 2 + 1)) $(((t + b) / 2))
   sleep 0.3
   shot=$(screenshot about-link-hover-label "$rect")
-  (( $(pixels_of "$HOVER_COLOUR" "$shot") > 0 )) || fail "the product link is not red under the pointer (see $shot)"
+  (( $(pixels_of "$HOVER_COLOUR" "$shot") > 0 )) \
+    || fail "the product link is not red under the pointer (see $shot)"
   log "ok: the product link turns red under the pointer ($(screenshot_window about-link-hover "$ABOUT_RECORD"))"
   IFS=, read -r l t r b <<<"$(field rect "$ABOUT_RECORD")"
   xdotool mousemove $((l + 10)) $((b - 10))

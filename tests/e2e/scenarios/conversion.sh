@@ -35,7 +35,8 @@ wait_control_text() {
 expect_day_refused() {
   local box
   box=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000) \
-    || fail "$1 raised no \"Erreur\" box (the day field holds \"$(unhex "$(probe_text "$DIALOG_HWND" "$IDC_DAY_EDIT")")\")"
+    || fail "$1 raised no \"Erreur\" box" \
+            "(the day field holds \"$(unhex "$(probe_text "$DIALOG_HWND" "$IDC_DAY_EDIT")")\")"
   probe children "$(field hwnd "$box")" | grep -q " text=$(hex ' Erreur dans le jour !!')\$" \
     || fail "the \"Erreur\" box does not say \" Erreur dans le jour !!\""
   log "ok: \" Erreur dans le jour !!\" for $1 ($(screenshot_window "$2" "$box"))"

@@ -40,7 +40,8 @@ scenario_quit_while_error_box_open() {
 }
 
 scenario_quit_with_report_and_about_open() {
-  has_dialog "$IDD_REPORT" && has_dialog "$IDD_ABOUT" || skip "the report dialog or the About box is not built"
+  has_dialog "$IDD_REPORT" && has_dialog "$IDD_ABOUT" \
+    || skip "the report dialog or the About box is not built"
   open_conversion_dialog
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"

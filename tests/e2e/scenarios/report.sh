@@ -39,7 +39,10 @@ scenario_report_measurement() {
   expect_eq "focus after Tab from the magnitude" "$IDC_FILTER_LIST" "$(focused_control "$report")"
   press_keys End   # "Filtre I", the last entry
   line="RR Lyr $stamp 11.2I $observer"
-  for _ in $(seq 20); do [[ $(probe_text "$report" "$IDC_REPORT_PREVIEW") == "$(hex "$line")" ]] && break; sleep 0.05; done
+  for _ in $(seq 20); do
+    [[ $(probe_text "$report" "$IDC_REPORT_PREVIEW") == "$(hex "$line")" ]] && break
+    sleep 0.05
+  done
   expect_text "preview" "$line" "$(probe_text "$report" "$IDC_REPORT_PREVIEW")"
   expect_text "clipboard" "$line" "$(clipboard_hex)"
   log "report dialog: $(screenshot_window report-dialog "$record")"
