@@ -25,16 +25,12 @@ count=${#names[@]}
 work=$VESPARO_SESSION_DIR/process-bench
 for name in "${names[@]}"; do mkdir -p "$work/$name"; done
 
-trayer --edge bottom --align right --widthtype request --height 24 \
-  --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
-trayer_pid=$!
-trap 'kill "$trayer_pid" 2>/dev/null; wait "$trayer_pid" 2>/dev/null' EXIT
-# Wait for the tray host's window, then a little more for it to claim the tray selection.
-for _ in $(seq 100); do
-  xdotool search --class trayer >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
+# shellcheck source=../scripts/lib/tray-host.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/tray-host.sh"
+start_tray_host
+tray_host_started=$?
+trap 'stop_tray_host "$TRAY_HOST_PID"' EXIT
+[[ $tray_host_started -eq 0 ]] || { echo "process-bench: the tray host did not start" >&2; exit 1; }
 
 # run_one INDEX: one probed run of program INDEX in its own working directory; appends to NAME.runs.
 run_one() {

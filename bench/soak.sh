@@ -60,9 +60,9 @@ table=$results/soak-$program-$stamp.tsv
 log=$results/soak-$program-$stamp.log
 exec > >(tee "$log") 2>&1
 
-# What tests/e2e/lib.sh expects of the one running it.
+# What scripts/lib/e2e.sh expects of the one running it.
 EXE=$build/Vesparo${program^}.exe
-PROBE=$build/tests/e2e/e2e_probe.exe
+PROBE=$build/scripts/lib/e2e_probe.exe
 SCENARIO=soak
 SCEN_DIR=$VESPARO_SESSION_DIR/soak
 WORKDIR=$SCEN_DIR/wd
@@ -70,28 +70,24 @@ SHOT_DIR=$results
 RUN_DIR=$SCEN_DIR
 mkdir -p "$WORKDIR"
 for f in "$EXE" "$PROBE"; do [[ -f $f ]] || { echo "soak: $f is missing" >&2; exit 1; }; done
-# shellcheck source=../tests/e2e/lib.sh
-source "$root/tests/e2e/lib.sh"
+# shellcheck source=../scripts/lib/e2e.sh
+source "$root/scripts/lib/e2e.sh"
 JOUR_DECIMAL=$'Jour d\xE9cimal='
-CONVERSION_DIALOG_ID=102 REPORT_DIALOG_ID=137
 
-trayer --edge bottom --align right --widthtype request --height 24 \
-  --SetDockType false --SetPartialStrut false >"$SCEN_DIR/trayer.log" 2>&1 &
-trayer_pid=$!
+start_tray_host "$SCEN_DIR/trayer.log"
+tray_host_started=$?
 stop_all() {
   local pid pids
-  pids="$(cat "$SCEN_DIR/pids" 2>/dev/null) $trayer_pid"
+  pids="$(cat "$SCEN_DIR/pids" 2>/dev/null) $TRAY_HOST_PID"
   for pid in $pids; do kill "$pid" 2>/dev/null; done
   # Only these: a bare wait would also wait for the tee of this script's own output.
   for pid in $pids; do wait "$pid" 2>/dev/null; done
 }
 trap stop_all EXIT
-timeout 10 xdotool search --sync --onlyvisible --class trayer >/dev/null 2>&1 \
-  || { echo "soak: the tray host did not start"; exit 1; }
-sleep 0.5
+[[ $tray_host_started -eq 0 ]] || { echo "soak: the tray host did not start"; exit 1; }
 
 # --- one cycle of use ----------------------------------------------------------------------------
-# Each step runs in a subshell of its own: a step that trips (fail in lib.sh ends it) is counted
+# Each step runs in a subshell of its own: a step that trips (fail in e2e.sh ends it) is counted
 # and the program is brought back to rest (every window of it closed but the hidden frame), and
 # the soak goes on.
 
@@ -117,10 +113,10 @@ step_about() {  # the About box from the menu, a link hovered, OK
   record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE") \
     || fail "no About box"
   about=$(field hwnd "$record")
-  link=$(control "$about" 1010) || fail "no link 1010 in the About box"
+  link=$(control "$about" "$IDC_PRODUCT_LINK") || fail "no product link in the About box"
   IFS=, read -r l t r b <<<"$(field rect "$link")"
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.3 mousemove $((l - 20)) $((t - 20)) sleep 0.2
-  click_control "$about" 1
+  click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
 }
@@ -131,18 +127,19 @@ step_dialogs() {  # conversion dialog, a date and a Julian day typed, the report
   record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX") \
     || fail "the double-click opened no conversion dialog"
   DIALOG_HWND=$(field hwnd "$record")
-  click_control "$DIALOG_HWND" 1016
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
-  wait_until_text "$DIALOG_HWND" 1017 "JJ=2451596.40000" || fail "no JJ=2451596.40000 after the date"
-  click_control "$DIALOG_HWND" 1001
+  wait_until_text "$DIALOG_HWND" "$IDC_JJ_LABEL" "JJ=2451596.40000" \
+    || fail "no JJ=2451596.40000 after the date"
+  click_control "$DIALOG_HWND" "$IDC_JULIAN_DAY_EDIT"
   type_text "2451545"
-  click_control "$DIALOG_HWND" 1021   # "Compte rendu"
+  click_control "$DIALOG_HWND" "$IDC_REPORT_BUTTON"
   record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu") \
     || fail "\"Compte rendu\" opened no report dialog"
   report=$(field hwnd "$record")
-  click_control "$report" 1006
+  click_control "$report" "$IDC_OBJECT_EDIT"
   type_text "SS Cyg"
-  click_control "$report" 1007
+  click_control "$report" "$IDC_MAGNITUDE_EDIT"
   type_text "9.8"
   press_keys Escape
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \

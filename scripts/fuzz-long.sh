@@ -26,7 +26,10 @@ done
 
 "$root/scripts/build.sh" fuzz >/dev/null || { echo "fuzz-long: the fuzz build failed" >&2; exit 1; }
 build=$root/build/fuzz
-targets=(fuzz_calendar_text fuzz_fraction_digits fuzz_longitude fuzz_date_stamp fuzz_date_fields fuzz_link_command)
+# shellcheck source=lib/fuzz.sh
+source "$root/scripts/lib/fuzz.sh"
+mapfile -t targets < <(fuzz_targets "$root")
+[[ ${#targets[@]} -gt 0 ]] || { echo "fuzz-long: no fuzz target in tests/fuzz/CMakeLists.txt" >&2; exit 2; }
 
 failed=()
 summary=()
@@ -46,8 +49,7 @@ for target in "${targets[@]}"; do
   status=$?
   seconds=$((SECONDS - start))
   reached=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -n 1)
-  if [[ $status -ne 0 ]] || compgen -G "$work/crash-*" >/dev/null || compgen -G "$work/timeout-*" >/dev/null ||
-     compgen -G "$work/leak-*" >/dev/null || compgen -G "$work/oom-*" >/dev/null; then
+  if fuzz_finding "$status" "$work"; then
     echo "fuzz-long: $target: FINDING (exit $status); reproducers in $work"
     tail -n 30 "$work/log"
     failed+=("$target")

@@ -14,7 +14,10 @@ fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd) || { echo "run-fuzz: no build directory $1" >&2; exit 2; }
 seconds=$2
-targets=(fuzz_calendar_text fuzz_fraction_digits fuzz_longitude fuzz_date_stamp fuzz_date_fields fuzz_link_command)
+# shellcheck source=lib/fuzz.sh
+source "$root/scripts/lib/fuzz.sh"
+mapfile -t targets < <(fuzz_targets "$root")
+[[ ${#targets[@]} -gt 0 ]] || { echo "run-fuzz: no fuzz target in tests/fuzz/CMakeLists.txt" >&2; exit 2; }
 
 failed=()
 for target in "${targets[@]}"; do
@@ -37,8 +40,7 @@ for target in "${targets[@]}"; do
       -artifact_prefix="$work/" "$work/corpus" "$seeds"
   ) >"$work/log" 2>&1
   status=$?
-  if [[ $status -ne 0 ]] || compgen -G "$work/crash-*" >/dev/null || compgen -G "$work/timeout-*" >/dev/null ||
-     compgen -G "$work/leak-*" >/dev/null || compgen -G "$work/oom-*" >/dev/null; then
+  if fuzz_finding "$status" "$work"; then
     echo "run-fuzz: $target: FINDING (exit $status); log and reproducers in $work"
     tail -n 30 "$work/log"
     failed+=("$target")

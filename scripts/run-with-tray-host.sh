@@ -5,15 +5,17 @@
 # host it started, and nothing else.
 set -uo pipefail
 exe=$1 workdir=$2 shot=$3
-trayer --edge bottom --align right --widthtype request --height 24 \
-  --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
-trayer_pid=$!
-trap 'kill "$trayer_pid" 2>/dev/null; wait "$trayer_pid" 2>/dev/null' EXIT
+# shellcheck source=lib/tray-host.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/tray-host.sh"
+start_tray_host
+tray_host_started=$?
+trap 'stop_tray_host "$TRAY_HOST_PID"' EXIT
+[[ $tray_host_started -eq 0 ]] || { echo "The tray host did not start." >&2; exit 1; }
 
 cd "$workdir"
 "$VESPARO_WINE" "$exe" &
 program_pid=$!
-trap 'kill "$program_pid" 2>/dev/null; kill "$trayer_pid" 2>/dev/null; wait 2>/dev/null' EXIT
+trap 'kill "$program_pid" 2>/dev/null; stop_tray_host "$TRAY_HOST_PID"; wait 2>/dev/null' EXIT
 
 if icon=$(timeout 30 xdotool search --sync --onlyvisible --class explorer.exe 2>/dev/null | head -n 1) \
    && [[ -n $icon ]]; then

@@ -3,17 +3,17 @@
 //
 // The program's application object is started as its WinMain would (hidden frame, tray icon) and
 // driven in-process, the way the user's actions reach it:
-//  - opening: the tray's double-click command (32777) sent to the hidden frame, until the dialog
-//    is shown and painted: visible, and no window of the thread left with anything to paint. The
-//    bare dialog is opened the same way, by the same command sent to a hidden window of its own
-//    whose procedure calls DialogBoxParamA;
+//  - opening: the tray's double-click command (ID_TRAY_SHOW) sent to the hidden frame, until the
+//    dialog is shown and painted: visible, and no window of the thread left with anything to
+//    paint. The bare dialog is opened the same way, by the same command sent to a hidden window of
+//    its own whose procedure calls DialogBoxParamA;
 //  - keystroke: a WM_CHAR sent to the focused date field, as the keyboard delivers it, until the
 //    handler is done (labels and clipboard hold the new result), and until the labels are painted
 //    too (RedrawWindow of what is left to paint); the 14 keys of 21 02 2000 21 36 00, round after
 //    round, the six fields emptied between rounds outside the timing;
-//  - report: "Compte rendu" (BN_CLICKED of 1021) until the report dialog is shown and painted,
-//    then keystrokes in its object and magnitude fields until the preview and the clipboard hold
-//    the new line; its openings alternate with those of the bare report dialog of
+//  - report: "Compte rendu" (BN_CLICKED of IDC_REPORT_BUTTON) until the report dialog is shown
+//    and painted, then keystrokes in its object and magnitude fields until the preview and the
+//    clipboard hold the new line; its openings alternate with those of the bare report dialog of
 //    BareReportDialog.cpp on the same template, opened from the same conversion dialog.
 // Every timed keystroke is checked afterwards (labels, clipboard, focus), on both dialogs, so
 // that both are seen doing the same work; the bare dialog's results are those the program's
@@ -41,6 +41,8 @@
 #include "framework/Wnd.h"
 #include "report/ReportLine.h"
 #include "res/resource.h"
+#include "tests/support/Clipboard.h"
+#include "tests/support/ControlText.h"
 
 namespace {
 
@@ -95,30 +97,6 @@ void DispatchPending() {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
-}
-
-std::string ControlText(HWND dialog, int id) {
-    char text[256] = "";
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
-std::string ClipboardText() {
-    if (!::OpenClipboard(nullptr)) return "(busy)";
-    std::string text = "(no text)";
-    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(::GlobalLock(data))) {
-            text = bytes;
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
-
-int FocusedControlId(HWND dialog) {
-    HWND focus = ::GetFocus();
-    return focus && ::GetParent(focus) == dialog ? ::GetDlgCtrlID(focus) : 0;
 }
 
 // --- Shown and painted ------------------------------------------------------------------------

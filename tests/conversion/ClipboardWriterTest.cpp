@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Clipboard.h"
+
 namespace {
 
 // Restores the system's clipboard functions after each test, and gives the copies a window of
@@ -126,41 +128,15 @@ TEST_F(ClipboardWriterTest, CopiesNothingWithoutAnOwner) {
     EXPECT_EQ(::GetClipboardOwner(), m_owner);
 }
 
-// Holds the clipboard from a window of its own thread until told to let go.
-struct ClipboardHolder {
-    HANDLE hHeld = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE hRelease = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    bool bOpened = false;
-
-    static DWORD WINAPI Run(void* param) {
-        ClipboardHolder& self = *static_cast<ClipboardHolder*>(param);
-        HWND window =
-            ::CreateWindowExA(0, "STATIC", "holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-        self.bOpened = window != nullptr && ::OpenClipboard(window);
-        ::SetEvent(self.hHeld);
-        ::WaitForSingleObject(self.hRelease, INFINITE);
-        if (self.bOpened) ::CloseClipboard();
-        if (window != nullptr) ::DestroyWindow(window);
-        return 0;
-    }
-};
-
 TEST_F(ClipboardWriterTest, SkipsAClipboardHeldByAnotherWindowThroughEveryTry) {
     CopyTextToClipboard(m_owner, "avant");
     ClipboardHolder holder;
-    HANDLE thread = ::CreateThread(nullptr, 0, ClipboardHolder::Run, &holder, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
-    ASSERT_EQ(::WaitForSingleObject(holder.hHeld, 10000), WAIT_OBJECT_0);
-    ASSERT_TRUE(holder.bOpened);
+    ASSERT_TRUE(holder.Hold());
     ASSERT_FALSE(::OpenClipboard(nullptr)) << "the clipboard should be held by the other thread";
 
     CopyTextToClipboard(m_owner, "apr\xE8s");  // gives up after its tries
 
-    ::SetEvent(holder.hRelease);
-    ASSERT_EQ(::WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-    ::CloseHandle(thread);
-    ::CloseHandle(holder.hHeld);
-    ::CloseHandle(holder.hRelease);
+    ASSERT_TRUE(holder.Release());
     EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("avant"));
     // Released, the clipboard takes the next text.
     CopyTextToClipboard(m_owner, "apr\xE8s");

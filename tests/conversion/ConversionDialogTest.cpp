@@ -7,10 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "astro/JulianDay.h"
@@ -19,37 +17,16 @@
 #include "conversion/ConversionDialog.h"
 #include "framework/ObjectTally.h"
 #include "res/resource.h"
-#include "tests/DialogScript.h"
-#include "tests/shell/ModalWatcher.h"
+#include "tests/support/ModalWatcher.h"
+#include "tests/support/Clipboard.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
 const std::string kDecimalDay =
     "Jour d\xE9"
     "cimal=";
-
-std::string FileBytes(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "(missing)";
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-// Another thread holding the clipboard open, as another program does, until released.
-struct ClipboardHolder {
-    HANDLE held, release;
-    static DWORD WINAPI Run(LPVOID param) {
-        auto* h = static_cast<ClipboardHolder*>(param);
-        HWND owner = ::CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-        BOOL opened = ::OpenClipboard(owner);
-        ::SetEvent(h->held);
-        ::WaitForSingleObject(h->release, 5000);
-        if (opened) ::CloseClipboard();
-        ::DestroyWindow(owner);
-        return opened ? 0 : 1;
-    }
-};
 
 void Focus(HWND dialog, int id) { ::SetFocus(::GetDlgItem(dialog, id)); }
 
@@ -316,34 +293,21 @@ TEST_F(ConversionDialogTest, ButtonsPutTheirSentencesOnTheClipboard) {
 TEST_F(ConversionDialogTest, AClipboardHeldElsewhereLeavesItAloneAndTheLabelsStillChange) {
     PutOnClipboard("before");
     RunScript(m_dialog, [&](HWND dlg) {
-        HANDLE held = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        ClipboardHolder holder{held, release};
-        HANDLE thread = ::CreateThread(nullptr, 0, &ClipboardHolder::Run, &holder, 0, nullptr);
-        ::WaitForSingleObject(held, 5000);
+        ClipboardHolder holder;
+        EXPECT_TRUE(holder.Hold()) << "the other thread really held the clipboard";
         ::SetDlgItemTextA(dlg, IDC_DAY_EDIT, "01");
         EXPECT_EQ(ControlText(dlg, IDC_DECIMAL_DAY_LABEL), kDecimalDay + "1.00000000");
-        ::SetEvent(release);
-        ::WaitForSingleObject(thread, 5000);
-        DWORD code = 2;
-        ::GetExitCodeThread(thread, &code);
-        EXPECT_EQ(code, 0u) << "the other thread really held the clipboard";
-        ::CloseHandle(thread);
-        ::CloseHandle(held);
-        ::CloseHandle(release);
+        EXPECT_TRUE(holder.Release());
     });
     EXPECT_EQ(ClipboardText(), "before");
 }
 
 TEST_F(ConversionDialogTest, LongitudeComesFromTheSettingsFileAndGoesStraightBack) {
     RunScript(m_dialog, [](HWND) {});
-    EXPECT_EQ(FileBytes("info.ini"), "[COORD]\r\nDegr\xE9s=0\r\nMinutes=0\r\nSecondes=0\r\n")
+    EXPECT_EQ(ReadFileBytes("info.ini"), "[COORD]\r\nDegr\xE9s=0\r\nMinutes=0\r\nSecondes=0\r\n")
         << "the first opening creates the file";
 
-    {
-        std::ofstream ini("info.ini", std::ios::binary);
-        ini << "[coord]\r\nDEGR\xE9S=12345\r\nminutes=30\r\n";  // other letter case, by hand
-    }
+    WriteFileBytes("info.ini", "[coord]\r\nDEGR\xE9S=12345\r\nminutes=30\r\n");  // other letter case, by hand
     RunScript(m_dialog, [](HWND dlg) {
         EXPECT_EQ(ControlText(dlg, IDC_LONGITUDE_DEGREES_EDIT), "123");
         EXPECT_EQ(ControlText(dlg, IDC_LONGITUDE_MINUTES_EDIT), "30");
@@ -408,18 +372,12 @@ TEST_F(ConversionDialogTest, AnEmptyStoredLongitudeReplacesThePreviousOpeningsOn
         LocalSiderealTimeText(2451545.0, 1.5, longitude, text, sizeof text);
         return std::string(text);
     };
-    {
-        std::ofstream ini("info.ini", std::ios::binary);
-        ini << "[COORD]\r\nDegr\xE9s=90\r\nMinutes=0\r\nSecondes=0\r\n";
-    }
+    WriteFileBytes("info.ini", "[COORD]\r\nDegr\xE9s=90\r\nMinutes=0\r\nSecondes=0\r\n");
     ASSERT_EQ(siderealAtJ2000(), expected(90.0));
-    {
-        std::ofstream ini("info.ini", std::ios::binary);
-        ini << "[COORD]\r\nDegr\xE9s=\r\nMinutes=0\r\nSecondes=0\r\n";
-    }
+    WriteFileBytes("info.ini", "[COORD]\r\nDegr\xE9s=\r\nMinutes=0\r\nSecondes=0\r\n");
     EXPECT_EQ(siderealAtJ2000(), expected(0.0));
     EXPECT_GT(QuietEmptyEdits::s_ignored, 0) << "the empty degrees raised no change notice";
-    EXPECT_EQ(FileBytes("info.ini"), "[COORD]\r\nDegr\xE9s=\r\nMinutes=0\r\nSecondes=0\r\n");
+    EXPECT_EQ(ReadFileBytes("info.ini"), "[COORD]\r\nDegr\xE9s=\r\nMinutes=0\r\nSecondes=0\r\n");
 }
 
 TEST_F(ConversionDialogTest, EnterKeepsItOpenEscapeClosesAndASecondOpeningIsRefused) {

@@ -7,7 +7,8 @@
 # them (they must not depend on each other's order). A scenario whose part of the program is not
 # built yet reports "skip" and counts neither as passed nor as failed.
 # Runs inside scripts/with-wine.sh (which it calls itself when not already inside one). The probe
-# is build/.../tests/e2e/e2e_probe.exe next to the program, or $VESPARO_PROBE.
+# is build/.../scripts/lib/e2e_probe.exe of the program's build (with ids.sh beside it), or
+# $VESPARO_PROBE; the helpers the scenarios use are scripts/lib/e2e.sh.
 # Screenshots: out/screenshots/e2e/ (emptied at each run). Ends with "e2e: N passed, M failed"
 # and exits non-zero when a scenario failed.
 # The scenarios of the conversion and report dialogs (scenarios/conversion.sh and report.sh) then
@@ -28,7 +29,10 @@ if [[ -z ${VESPARO_SESSION_DIR:-} ]]; then
   exec "$root/scripts/with-wine.sh" "$here/run.sh" "$exe" "$@"
 fi
 
-probe_exe=${VESPARO_PROBE:-$(dirname "$exe")/tests/e2e/e2e_probe.exe}
+probe_exe=${VESPARO_PROBE:-$(dirname "$exe")/scripts/lib/e2e_probe.exe}
+# The scenarios' own build products (the planted DLL, the unrestricted program): E2E_BUILD.
+e2e_build=$(dirname "$exe")/tests/e2e
+lib=$root/scripts/lib
 scenario_seconds=${E2E_SCENARIO_SECONDS:-90}
 run_dir=$VESPARO_SESSION_DIR/e2e
 shot_dir=$root/out/screenshots/e2e
@@ -53,22 +57,18 @@ else
 fi
 [[ ${E2E_ORDER:-} == random ]] && mapfile -t chosen < <(printf '%s\n' "${chosen[@]}" | shuf)
 
-# One tray host for the run, as high as the taskbar at the session's resolution (tray_host_height
-# in lib.sh). Each scenario finds its own icons (those that appear when it starts
-# the program), so icons of other scenarios do not disturb it. A scenario may restart the tray
-# host (restart_tray_host in lib.sh); the pid of the one running is kept in $run_dir/trayer.pid.
-trayer --edge bottom --align right --widthtype request --height "$((24 * ${VESPARO_EXPECT_DPI:-96} / 96))" \
-  --SetDockType false --SetPartialStrut false >"$run_dir/trayer.log" 2>&1 &
-echo $! >"$run_dir/trayer.pid"
-stop_trayer() {
-  local pid; pid=$(cat "$run_dir/trayer.pid" 2>/dev/null) || return 0
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  # One that a scenario started is not this shell's child: wait for it to go all the same.
-  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-}
+# One tray host for the run, as high as the taskbar at the session's resolution. Each scenario
+# finds its own icons (those that appear when it starts the program), so icons of other scenarios
+# do not disturb it. A scenario may restart the tray host (restart_tray_host in e2e.sh); the pid of
+# the one running is kept in $run_dir/trayer.pid.
+# shellcheck source=../../scripts/lib/tray-host.sh
+source "$lib/tray-host.sh"
+start_tray_host "$run_dir/trayer.log"
+tray_host_started=$?
+echo "$TRAY_HOST_PID" >"$run_dir/trayer.pid"
+stop_trayer() { stop_tray_host "$(cat "$run_dir/trayer.pid" 2>/dev/null)"; }
 trap stop_trayer EXIT
-if ! timeout 10 xdotool search --sync --onlyvisible --class trayer >/dev/null 2>&1; then
+if [[ $tray_host_started -ne 0 ]]; then
   echo "FAIL: the tray host did not start"
   echo "e2e: 0 passed, 1 failed"
   exit 1
@@ -128,10 +128,10 @@ for scenario in "${chosen[@]}" "${rerun[@]}"; do
   start=$SECONDS
   VESPARO_WINE=$wine E2E_EXPECT_ACP=$acp \
   EXE=$exe PROBE=$probe_exe SCENARIO=$name SCEN_DIR=$scen_dir WORKDIR=$scen_dir/wd \
-  SHOT_DIR=$shot_dir RUN_DIR=$run_dir E2E_HERE=$here \
+  SHOT_DIR=$shot_dir RUN_DIR=$run_dir E2E_HERE=$here E2E_LIB=$lib E2E_BUILD=$e2e_build \
     timeout -k 5 "$scenario_seconds" bash -c '
       set -uo pipefail
-      source "$E2E_HERE/lib.sh"
+      source "$E2E_LIB/e2e.sh"
       for f in "$E2E_HERE"/scenarios/*.sh; do source "$f"; done
       declare -F "$1" >/dev/null || fail "no such scenario"
       if [[ -n $E2E_EXPECT_ACP ]]; then

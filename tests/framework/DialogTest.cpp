@@ -14,7 +14,7 @@
 #include "Edit.h"
 #include "FrameWnd.h"
 #include "Static.h"
-#include "TestPump.h"
+#include "tests/support/Pump.h"
 #include "TestResources.h"
 #include "ToolTipCtrl.h"
 #include "WinApp.h"

@@ -9,7 +9,7 @@
 #include "Menu.h"
 #include "ObjectTally.h"
 #include "Static.h"
-#include "TestPump.h"
+#include "tests/support/Pump.h"
 #include "TestResources.h"
 #include "WinApp.h"
 

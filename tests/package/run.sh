@@ -82,9 +82,10 @@ win_exe="$win_profile\\AppData\\Local\\Programs\\Vesparo\\Vesparo.exe"
 win_data="$win_profile\\Documents\\Vesparo\\"   # a folder property: with its backslash
 
 # The helpers of the end-to-end scenarios (tray icons, the probe, menus, screenshots).
-source "$root/tests/e2e/lib.sh"
-EXE=Vesparo.exe PROBE=$build/tests/e2e/e2e_probe.exe
+EXE=Vesparo.exe PROBE=$build/scripts/lib/e2e_probe.exe
 SCEN_DIR=$work RUN_DIR=$work SHOT_DIR=$shot_dir
+# shellcheck source=../../scripts/lib/e2e.sh
+source "$root/scripts/lib/e2e.sh"
 
 # --- verdicts ----------------------------------------------------------------------------------
 passed=0 failed=0
@@ -377,10 +378,10 @@ EOF
 # The Start-menu shortcut starts the program in Documents\Vesparo: its icon docks, and the
 # conversion dialog, opened with a double-click, writes "./info.ini" there.
 case_start_from_shortcut() {
-  trayer --edge bottom --align right --widthtype request --height 24 \
-    --SetDockType false --SetPartialStrut false >"$work/trayer.log" 2>&1 &
-  remember_pid $!
-  timeout 10 xdotool search --sync --onlyvisible --class trayer >/dev/null 2>&1 || fail "the tray host did not start"
+  start_tray_host "$work/trayer.log"
+  local started=$?
+  remember_pid "$TRAY_HOST_PID"
+  (( started == 0 )) || fail "the tray host did not start"
   xdotool mousemove 0 0
   local before; before=$(tray_icons)
   # Started from another folder: the working folder must come from the shortcut.
@@ -389,8 +390,7 @@ case_start_from_shortcut() {
   PROGRAM_PID=$!
   remember_pid "$PROGRAM_PID"
   PROGRAM_ICON=$(wait_new_icon "$before" 20) || fail "no icon docked within 20 s of opening the shortcut"
-  xwininfo -id "$PROGRAM_ICON" -children | grep -q '^ *Parent window id:.*(the root window)' \
-    && fail "the icon is not docked in the tray host"
+  in_tray_host "$PROGRAM_ICON" || fail "the icon is not docked in the tray host"
   PROGRAM_WINPID=$(program_winpids | head -n 1)
   [[ -n $PROGRAM_WINPID ]] || fail "no Vesparo.exe process"
   log "ok: the icon is docked ($(screenshot_icon installed-tray-icon "$PROGRAM_ICON"))"

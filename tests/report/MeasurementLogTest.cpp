@@ -3,7 +3,7 @@
 // bytes.
 #include "report/MeasurementLog.h"
 
-#include "FileBytes.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "report/MeasurementLog.h"
-#include "tests/report/FileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "report/ReportDialog.h"
 #include "res/resource.h"
-#include "tests/DialogScript.h"
-#include "tests/shell/ModalWatcher.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/ModalWatcher.h"
 
 namespace {
 

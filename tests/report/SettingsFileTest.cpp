@@ -2,7 +2,7 @@
 // program's own working directory. Tolerance: exact bytes (code page 1252).
 #include "report/SettingsFile.h"
 
-#include "FileBytes.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 

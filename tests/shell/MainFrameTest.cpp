@@ -11,8 +11,8 @@
 
 #include "res/resource.h"
 #include "shell/MainFrame.h"
-#include "tests/shell/ModalWatcher.h"
-#include "tests/ScreenDpi.h"
+#include "tests/support/ModalWatcher.h"
+#include "tests/support/ScreenDpi.h"
 #include "tests/shell/ShellRecorder.h"
 
 namespace {
@@ -39,10 +39,10 @@ TEST(MainFrameTest, LivesHiddenWithItsTrayIconAndRemovesItWhenDestroyed) {
 
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].operation, static_cast<DWORD>(NIM_ADD));
-    EXPECT_EQ(requests[0].uFlags, 7u);
+    EXPECT_EQ(requests[0].uFlags, kWholeRecordFlags);
     EXPECT_EQ(requests[0].hWnd, hwnd);
-    EXPECT_EQ(requests[0].uID, 134u);
-    EXPECT_EQ(requests[0].uCallbackMessage, 1124u);
+    EXPECT_EQ(requests[0].uID, static_cast<UINT>(IDR_TRAY_MENU));
+    EXPECT_EQ(requests[0].uCallbackMessage, WM_TRAY_CALLBACK);
     EXPECT_EQ(requests[0].tip, "Vesparo!");
     EXPECT_NE(requests[0].hIcon, nullptr);
 
@@ -105,7 +105,7 @@ TEST(MainFrameTest, StartupAddRefusedTwiceThenTakenShowsNoBox) {
     const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
     ASSERT_EQ(adds.size(), 3u) << "two refused adds, then the one taken";
     for (const ShellRequest& add : adds) {
-        EXPECT_EQ(add.uFlags, 7u);
+        EXPECT_EQ(add.uFlags, kWholeRecordFlags);
         EXPECT_EQ(add.tip, "Vesparo!");
         EXPECT_EQ(add.hWnd, hwnd);
     }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "res/resource.h"
-#include "tests/ScreenDpi.h"
+#include "tests/support/ScreenDpi.h"
 
 namespace {
 
@@ -22,7 +22,11 @@ TEST(ResourcesTest, TrayMenuHoldsItsFiveItems) {
         const char* text;  // null for a separator
         UINT id;
     } items[] = {
-        {"&A propos de Vesparo!", 32776}, {nullptr, 0}, {"Vesparo!", 32777}, {nullptr, 0}, {"Quitter", 57665},
+        {"&A propos de Vesparo!", ID_TRAY_ABOUT},
+        {nullptr, 0},
+        {"Vesparo!", ID_TRAY_SHOW},
+        {nullptr, 0},
+        {"Quitter", ID_APP_EXIT},
     };
     ASSERT_EQ(::GetMenuItemCount(popup), 5);
     for (int i = 0; i < 5; ++i) {

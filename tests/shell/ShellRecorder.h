@@ -17,6 +17,9 @@
 #include "shell/MainFrame.h"
 #include "shell/TrayNotifyIcon.h"
 
+// The flags of a request that gives the shell the whole record: callback message, icon and tip.
+constexpr UINT kWholeRecordFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+
 struct ShellRequest {
     DWORD operation;  // NIM_ADD, NIM_MODIFY, NIM_DELETE
     DWORD cbSize;

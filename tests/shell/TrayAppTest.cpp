@@ -14,7 +14,7 @@
 #include "framework/WinApp.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
-#include "tests/shell/ModalWatcher.h"
+#include "tests/support/ModalWatcher.h"
 #include "tests/shell/ShellRecorder.h"
 #include "widgets/LinkLabel.h"
 

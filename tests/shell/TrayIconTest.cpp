@@ -17,8 +17,8 @@
 #include "res/resource.h"
 #include "shell/HookWnd.h"
 #include "shell/TrayNotifyIcon.h"
-#include "tests/ScreenDpi.h"
-#include "tests/shell/ModalWatcher.h"
+#include "tests/support/ScreenDpi.h"
+#include "tests/support/ModalWatcher.h"
 #include "tests/shell/ShellRecorder.h"
 
 namespace {
@@ -117,7 +117,7 @@ TEST_F(TrayIconTest, CreateHooksTheOwnerAndAddsTheFullRecord) {
     const ShellRequest& add = Requests()[0];
     EXPECT_EQ(add.operation, static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(add.cbSize, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE));
-    EXPECT_EQ(add.uFlags, 7u);
+    EXPECT_EQ(add.uFlags, kWholeRecordFlags);
     EXPECT_EQ(add.hWnd, Owner());
     EXPECT_EQ(add.uID, static_cast<UINT>(IDR_TRAY_MENU));
     EXPECT_EQ(add.uCallbackMessage, kCallbackMessage);
@@ -285,12 +285,13 @@ TEST_F(TrayIconTest, AnimationAlternatesIconsAndPassesOtherTimersOn) {
     }
 
     // Another timer goes on to the owner and changes nothing in the tray.
+    constexpr UINT_PTR kOwnersTimerId = 7;
     Requests().clear();
-    ::SendMessageA(Owner(), WM_TIMER, 7, 0);
+    ::SendMessageA(Owner(), WM_TIMER, kOwnersTimerId, 0);
     EXPECT_TRUE(Requests().empty());
     const std::vector<OwnerMessage> timers = m_owner.Seen(WM_TIMER);
     ASSERT_FALSE(timers.empty());
-    EXPECT_EQ(timers.back().wParam, 7u);
+    EXPECT_EQ(timers.back().wParam, kOwnersTimerId);
 }
 
 TEST_F(TrayIconTest, TaskbarCreatedDeletesAndAddsTheCurrentIconOnce) {
@@ -303,7 +304,7 @@ TEST_F(TrayIconTest, TaskbarCreatedDeletesAndAddsTheCurrentIconOnce) {
     ASSERT_EQ(Requests().size(), 2u);
     EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_ADD));
-    EXPECT_EQ(Requests()[1].uFlags, 7u);
+    EXPECT_EQ(Requests()[1].uFlags, kWholeRecordFlags);
     EXPECT_EQ(Requests()[1].tip, "JJ=2451596.00000 JD=21.50000");
     EXPECT_EQ(Requests()[1].hIcon, m_icons[1]);
     EXPECT_EQ(Requests()[1].uCallbackMessage, kCallbackMessage);
@@ -347,7 +348,7 @@ TEST_F(TrayIconTest, ReAddRefusedOnceIsTriedAgainUntilTheIconIsBack) {
     ASSERT_TRUE(PumpUntil([&] { return m_tray->IsAdded(); }, 3000)) << "the icon never came back";
     const std::vector<ShellRequest> adds = RequestsOf(NIM_ADD);
     ASSERT_EQ(adds.size(), 2u) << "one refused add, then the one taken";
-    EXPECT_EQ(adds[1].uFlags, 7u);
+    EXPECT_EQ(adds[1].uFlags, kWholeRecordFlags);
     EXPECT_EQ(adds[1].tip, "Vesparo!");
     EXPECT_EQ(adds[1].uCallbackMessage, kCallbackMessage);
     EXPECT_FALSE(m_tray->IsReAdding());
@@ -387,7 +388,8 @@ TEST_F(TrayIconTest, ReAddRefusedLongerThanTheSeriesStopsUntilTheNextTaskbar) {
     EXPECT_EQ(RequestsOf(NIM_ADD).size(), asked) << "tries went on after the series";
     EXPECT_FALSE(m_tray->IsAdded());
     size_t wholeRecordModifies = 0;  // the animation's ticks modify the icon alone
-    for (const ShellRequest& r : RequestsOf(NIM_MODIFY)) wholeRecordModifies += r.uFlags == 7u ? 1 : 0;
+    for (const ShellRequest& r : RequestsOf(NIM_MODIFY))
+        wholeRecordModifies += r.uFlags == kWholeRecordFlags ? 1 : 0;
     EXPECT_EQ(wholeRecordModifies, asked) << "one modify after each refused add";
     Requests().clear();
     EXPECT_EQ(m_tray->OnTrayMessage(IDR_TRAY_MENU, WM_MOUSEMOVE), 1);
@@ -413,7 +415,7 @@ TEST_F(TrayIconTest, RefusedAddLeavesHookAndAnimationAndNoTipUpdatesButDeletesAt
     ASSERT_EQ(Requests().size(), 2u);
     EXPECT_EQ(Requests()[0].operation, static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_MODIFY)) << "is the icon there after all?";
-    EXPECT_EQ(Requests()[1].uFlags, 7u);
+    EXPECT_EQ(Requests()[1].uFlags, kWholeRecordFlags);
     EXPECT_NE(CHookWnd::FirstHookOf(Owner()), nullptr);
     EXPECT_FALSE(m_tray->IsReAdding()) << "the first add is the caller's to try again";
 
@@ -441,7 +443,7 @@ TEST_F(TrayIconTest, AddReportedFailedWhileTheShellTookTheIconCountsAsAdded) {
     EXPECT_TRUE(m_tray->IsAdded());
     ASSERT_EQ(Requests().size(), 2u);
     EXPECT_EQ(Requests()[1].operation, static_cast<DWORD>(NIM_MODIFY));
-    EXPECT_EQ(Requests()[1].uFlags, 7u);
+    EXPECT_EQ(Requests()[1].uFlags, kWholeRecordFlags);
     EXPECT_EQ(Requests()[1].tip, "Vesparo!");
     EXPECT_EQ(Requests()[1].uCallbackMessage, kCallbackMessage);
 

@@ -10,7 +10,8 @@
 
 #include "framework/ObjectTally.h"
 #include "res/resource.h"
-#include "tests/ScreenDpi.h"
+#include "tests/support/ControlText.h"
+#include "tests/support/ScreenDpi.h"
 #include "tests/widgets/LinkTestSupport.h"
 #include "widgets/AboutDialog.h"
 #include "widgets/LinkLabel.h"
@@ -70,12 +71,6 @@ const AboutLink kLinks[] = {
      AssociationHomePageUrl, 101, 102},
     {IDC_OBSERVATORY_LINK, "Home Page Tanchelle", ObservatoryHomePageUrl, 57, 144},
 };
-
-std::string ControlText(HWND box, int id) {
-    char text[512] = "";
-    ::GetDlgItemTextA(box, id, text, sizeof text);
-    return text;
-}
 
 class AboutDialogTest : public ::testing::Test {
 protected:

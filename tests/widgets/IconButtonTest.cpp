@@ -13,9 +13,9 @@
 #include "framework/ObjectTally.h"
 #include "framework/WinApp.h"
 #include "res/resource.h"
-#include "tests/framework/TestPump.h"
+#include "tests/support/Pump.h"
 #include "widgets/BufferedDC.h"
-#include "tests/ScreenDpi.h"
+#include "tests/support/ScreenDpi.h"
 #include "widgets/IconButton.h"
 #include "WidgetTestResources.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "framework/ObjectTally.h"
-#include "tests/shell/ModalWatcher.h"
+#include "tests/support/ModalWatcher.h"
 #include "tests/widgets/LinkTestSupport.h"
 #include "tests/widgets/WidgetTestResources.h"
 #include "widgets/LinkLabel.h"

@@ -11,10 +11,10 @@ open_about_box() {
 
 # The addresses the program builds in for its four links, by control id (widgets/LinkUrls.h).
 declare -A ABOUT_LINK_URLS=(
-  [1009]="mailto:auteur@example.org"
-  [1010]="https://vesparo.example.org/"
-  [1011]="http://www.aude.asso.fr/"
-  [1025]="https://tanchelle.example.org/"
+  [$IDC_AUTHOR_MAIL_LINK]="mailto:auteur@example.org"
+  [$IDC_PRODUCT_LINK]="https://vesparo.example.org/"
+  [$IDC_ASSOCIATION_LINK]="http://www.aude.asso.fr/"
+  [$IDC_OBSERVATORY_LINK]="https://tanchelle.example.org/"
 )
 LINK_COLOUR="#0000EE"   # RGB(0, 0, 238)
 HOVER_COLOUR="#FF0000"  # RGB(255, 0, 0)
@@ -36,43 +36,47 @@ count_windows() {  # count_windows TITLE_OPTION TITLE
 }
 
 scenario_about_box() {
-  has_dialog "$ABOUT_DIALOG_ID" || skip "the About box (template $ABOUT_DIALOG_ID) is not built"
+  has_dialog "$IDD_ABOUT" || skip "the About box (template $IDD_ABOUT) is not built"
   start_program
   open_about_box
   local about; about=$(field hwnd "$ABOUT_RECORD")
-  expect_text "link 1010" "Home Page Vesparo!" "$(probe_text "$about" 1010)"
-  expect_text "link 1011" $'D\xE9couvrez l\'association AUDE.' "$(probe_text "$about" 1011)"
-  expect_text "link 1025" "Home Page Tanchelle" "$(probe_text "$about" 1025)"
-  [[ $(probe_text "$about" 1009) != - ]] || fail "link 1009 (the author's name) has no text"
-  expect_eq "focus at opening (OK)" 1 "$(focused_control "$about")"
-  expect_eq "Cancel is hidden" 0 "$(field visible "$(control "$about" 2)")"
+  expect_text "link $IDC_PRODUCT_LINK" "Home Page Vesparo!" "$(probe_text "$about" "$IDC_PRODUCT_LINK")"
+  expect_text "link $IDC_ASSOCIATION_LINK" $'D\xE9couvrez l\'association AUDE.' \
+    "$(probe_text "$about" "$IDC_ASSOCIATION_LINK")"
+  expect_text "link $IDC_OBSERVATORY_LINK" "Home Page Tanchelle" \
+    "$(probe_text "$about" "$IDC_OBSERVATORY_LINK")"
+  [[ $(probe_text "$about" "$IDC_AUTHOR_MAIL_LINK") != - ]] \
+    || fail "link $IDC_AUTHOR_MAIL_LINK (the author's name) has no text"
+  expect_eq "focus at opening (OK)" "$IDOK" "$(focused_control "$about")"
+  expect_eq "Cancel is hidden" 0 "$(field visible "$(control "$about" "$IDCANCEL")")"
   local id label
-  for id in 1009 1010 1011 1025; do
+  for id in "$IDC_AUTHOR_MAIL_LINK" "$IDC_PRODUCT_LINK" "$IDC_ASSOCIATION_LINK" "$IDC_OBSERVATORY_LINK"; do
     label=$(field hwnd "$(control "$about" "$id")")
     expect_text "tooltip of link $id" "${ABOUT_LINK_URLS[$id]}" "$(link_tip "$label")"
   done
   log "About box: $(screenshot_window about-box "$ABOUT_RECORD")"
   # The pointer over a link turns it red; once the pointer is off, it is the link colour again.
   local rect l t r b shot
-  rect=$(field rect "$(control "$about" 1010)")
+  rect=$(field rect "$(control "$about" "$IDC_PRODUCT_LINK")")
   IFS=, read -r l t r b <<<"$rect"
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.1 mousemove $(((l + r) / 2 + 1)) $(((t + b) / 2))
   sleep 0.3
   shot=$(screenshot about-link-hover-label "$rect")
-  (( $(pixels_of "$HOVER_COLOUR" "$shot") > 0 )) || fail "link 1010 is not red under the pointer (see $shot)"
-  log "ok: link 1010 turns red under the pointer ($(screenshot_window about-link-hover "$ABOUT_RECORD"))"
+  (( $(pixels_of "$HOVER_COLOUR" "$shot") > 0 )) \
+    || fail "the product link is not red under the pointer (see $shot)"
+  log "ok: the product link turns red under the pointer ($(screenshot_window about-link-hover "$ABOUT_RECORD"))"
   IFS=, read -r l t r b <<<"$(field rect "$ABOUT_RECORD")"
   xdotool mousemove $((l + 10)) $((b - 10))
   sleep 0.4
   shot=$(screenshot about-link-left "$rect")
   (( $(pixels_of "$HOVER_COLOUR" "$shot") == 0 && $(pixels_of "$LINK_COLOUR" "$shot") > 0 )) \
-    || fail "link 1010 did not return to the link colour after the pointer left (see $shot)"
-  log "ok: link 1010 returns to the link colour once the pointer is off"
+    || fail "the product link did not return to the link colour after the pointer left (see $shot)"
+  log "ok: the product link returns to the link colour once the pointer is off"
   # The menu works while the box is open, and its About command does not open a second box.
   open_about_box
   sleep 0.5
   expect_eq "About boxes after a second \"&A propos de Vesparo!\"" 1 "$(count_windows --title "$ABOUT_TITLE")"
-  click_control "$about" 1   # OK
+  click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
   open_about_box
@@ -81,7 +85,7 @@ scenario_about_box() {
 }
 
 scenario_conversion_opens_once() {
-  has_dialog "$CONVERSION_DIALOG_ID" || skip "the conversion dialog (template $CONVERSION_DIALOG_ID) is not built"
+  has_dialog "$IDD_CONVERSION" || skip "the conversion dialog (template $IDD_CONVERSION) is not built"
   open_conversion_dialog
   double_click_icon "$PROGRAM_ICON"
   open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
@@ -90,7 +94,7 @@ scenario_conversion_opens_once() {
   sleep 0.5
   expect_eq "conversion dialogs after a double-click and \"Vesparo!\"" 1 \
     "$(count_windows --title-prefix "$CONVERSION_TITLE_PREFIX")"
-  if has_dialog "$ABOUT_DIALOG_ID"; then
+  if has_dialog "$IDD_ABOUT"; then
     open_about_box
     log "ok: the About box opens over the conversion dialog"
   fi

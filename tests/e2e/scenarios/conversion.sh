@@ -7,7 +7,7 @@ JOUR_DECIMAL=$'Jour d\xE9cimal='   # the decimal-day label's caption, in code pa
 # open_conversion_dialog: the program is started, the dialog opened with a double-click on the
 # icon; sets DIALOG_HWND.
 open_conversion_dialog() {
-  has_dialog "$CONVERSION_DIALOG_ID" || skip "the conversion dialog (template $CONVERSION_DIALOG_ID) is not built"
+  has_dialog "$IDD_CONVERSION" || skip "the conversion dialog (template $IDD_CONVERSION) is not built"
   start_program
   double_click_icon "$PROGRAM_ICON"
   local record
@@ -35,44 +35,46 @@ wait_control_text() {
 expect_day_refused() {
   local box
   box=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000) \
-    || fail "$1 raised no \"Erreur\" box (the day field holds \"$(unhex "$(probe_text "$DIALOG_HWND" 1016)")\")"
+    || fail "$1 raised no \"Erreur\" box" \
+            "(the day field holds \"$(unhex "$(probe_text "$DIALOG_HWND" "$IDC_DAY_EDIT")")\")"
   probe children "$(field hwnd "$box")" | grep -q " text=$(hex ' Erreur dans le jour !!')\$" \
     || fail "the \"Erreur\" box does not say \" Erreur dans le jour !!\""
   log "ok: \" Erreur dans le jour !!\" for $1 ($(screenshot_window "$2" "$box"))"
-  click_control "$(field hwnd "$box")" 1   # OK
+  click_control "$(field hwnd "$box")" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000 >/dev/null \
     || fail "OK did not close the \"Erreur\" box"
-  wait_control_text 1016 ""
-  expect_eq "focus after the error" 1016 "$(focused_control "$DIALOG_HWND")"
+  wait_control_text "$IDC_DAY_EDIT" ""
+  expect_eq "focus after the error" "$IDC_DAY_EDIT" "$(focused_control "$DIALOG_HWND")"
 }
 
 scenario_conversion_date_road() {
   open_conversion_dialog
-  expect_eq "focus at opening (Julian-day field)" 1001 "$(focused_control "$DIALOG_HWND")"
+  expect_eq "focus at opening (Julian-day field)" "$IDC_JULIAN_DAY_EDIT" "$(focused_control "$DIALOG_HWND")"
   # Opening writes the longitude back to the settings file, creating it.
   expect_text "./info.ini after opening" $'[COORD]\r\nDegr\xE9s=0\r\nMinutes=0\r\nSecondes=0\r\n' \
     "$(file_hex "$WORKDIR/info.ini")"
 
   # 21/02/2000 21:36:00 typed in one go: the focus walks from field to field by itself.
-  click_control "$DIALOG_HWND" 1016
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
-  wait_control_text 1017 "JJ=2451596.40000"
-  expect_control_text 1018 "${JOUR_DECIMAL}21.90000000"
+  wait_control_text "$IDC_JJ_LABEL" "JJ=2451596.40000"
+  expect_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}21.90000000"
   local id_text
-  for id_text in 1016:21 1015:02 1014:2000 1010:21 1011:36 1012:00; do
+  for id_text in "$IDC_DAY_EDIT:21" "$IDC_MONTH_EDIT:02" "$IDC_YEAR_EDIT:2000" "$IDC_HOUR_EDIT:21" \
+                 "$IDC_MINUTE_EDIT:36" "$IDC_SECOND_EDIT:00"; do
     expect_control_text "${id_text%%:*}" "${id_text#*:}"
   done
-  expect_eq "focus after the seconds" 1012 "$(focused_control "$DIALOG_HWND")"
+  expect_eq "focus after the seconds" "$IDC_SECOND_EDIT" "$(focused_control "$DIALOG_HWND")"
   expect_text "clipboard after the last keystroke" "${JOUR_DECIMAL}21.90000000" "$(clipboard_hex)"
   # Copied on behalf of the dialog: Windows refuses the text of a clipboard emptied for no window.
   expect_eq "clipboard's owner" "$DIALOG_HWND" "$(field owner "$(probe clipboard-owner)")"
 
-  click_control "$DIALOG_HWND" 1001
+  click_control "$DIALOG_HWND" "$IDC_JULIAN_DAY_EDIT"
   type_text "2451545"
-  wait_control_text 1002 $'1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000'
-  click_control "$DIALOG_HWND" 1019
+  wait_control_text "$IDC_CALENDAR_LABEL" $'1/1/2000 \xE0 12h0mn0.000s TU\nou le 1.50000/1/2000'
+  click_control "$DIALOG_HWND" "$IDC_FRACTION_EDIT"
   type_text "0658"
-  wait_control_text 1020 "1h34mn45.120s"
+  wait_control_text "$IDC_HMS_LABEL" "1h34mn45.120s"
 
   local caption
   caption=$(unhex "$(probe_text "$DIALOG_HWND")")
@@ -94,12 +96,12 @@ scenario_conversion_date_road() {
 
 scenario_conversion_day_out_of_range() {
   open_conversion_dialog
-  click_control "$DIALOG_HWND" 1016
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "32"
   expect_day_refused "a day of 32" day-error
   type_text "31"
-  wait_control_text 1016 "31"
-  expect_eq "focus after an accepted day" 1015 "$(focused_control "$DIALOG_HWND")"
+  wait_control_text "$IDC_DAY_EDIT" "31"
+  expect_eq "focus after an accepted day" "$IDC_MONTH_EDIT" "$(focused_control "$DIALOG_HWND")"
   expect_running
 }
 
@@ -107,10 +109,10 @@ scenario_conversion_day_out_of_range() {
 # refused as a day of 32 is, and no Julian day is computed from it; a pasted "12" goes on as typed.
 scenario_conversion_pasted_day() {
   open_conversion_dialog
-  click_control "$DIALOG_HWND" 1015
+  click_control "$DIALOG_HWND" "$IDC_MONTH_EDIT"
   type_text "022000"   # February 2000: the focus walks on to the hour
-  wait_control_text 1017 "JJ=2451574.50000"   # day 0 of February, 0h
-  click_control "$DIALOG_HWND" 1016
+  wait_control_text "$IDC_JJ_LABEL" "JJ=2451574.50000"   # day 0 of February, 0h
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   # The dialog puts its decimal day on the clipboard at every recalculation: the text to paste
   # goes there now, and is checked there, just before Ctrl+V.
   put_clipboard "-1"
@@ -118,15 +120,15 @@ scenario_conversion_pasted_day() {
   press_keys ctrl+v
   expect_day_refused "a pasted day of -1" pasted-day-error
   # Day -1 would give 2451573.5; the emptied day counts as 0.
-  expect_control_text 1017 "JJ=2451574.50000"
-  expect_control_text 1018 "${JOUR_DECIMAL}0.00000000"
+  expect_control_text "$IDC_JJ_LABEL" "JJ=2451574.50000"
+  expect_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}0.00000000"
 
   put_clipboard "12"
   expect_text "clipboard before the second Ctrl+V" "12" "$(clipboard_hex)"
   press_keys ctrl+v
-  wait_control_text 1016 "12"
-  wait_control_text 1017 "JJ=2451586.50000"
-  expect_eq "focus after a pasted 12" 1015 "$(focused_control "$DIALOG_HWND")"
+  wait_control_text "$IDC_DAY_EDIT" "12"
+  wait_control_text "$IDC_JJ_LABEL" "JJ=2451586.50000"
+  expect_eq "focus after a pasted 12" "$IDC_MONTH_EDIT" "$(focused_control "$DIALOG_HWND")"
   probe windows --pid "$PROGRAM_WINPID" --visible --title "Erreur" >/dev/null \
     && fail "a pasted 12 raised an \"Erreur\" box"
   log "ok: no box for a pasted 12"
@@ -137,14 +139,14 @@ scenario_conversion_pasted_day() {
 # clipboard keeps what it held, the dialog goes on; the next copy after that works again.
 scenario_conversion_busy_clipboard() {
   open_conversion_dialog
-  click_control "$DIALOG_HWND" 1016
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "01"
-  wait_control_text 1018 "${JOUR_DECIMAL}1.00000000"
+  wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}1.00000000"
   expect_text "clipboard" "${JOUR_DECIMAL}1.00000000" "$(clipboard_hex)"
   hold_clipboard 6000
-  click_control "$DIALOG_HWND" 1010
+  click_control "$DIALOG_HWND" "$IDC_HOUR_EDIT"
   type_text "12"
-  wait_control_text 1018 "${JOUR_DECIMAL}1.50000000"
+  wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}1.50000000"
   # Still held after the dialog's copy: the copy was tried while the clipboard was busy.
   expect_eq "clipboard after the keystrokes" busy "$(clipboard_hex)"
   expect_eq "windows of the program while the clipboard is busy" 1 \
@@ -152,9 +154,9 @@ scenario_conversion_busy_clipboard() {
   wait "$CLIPBOARD_HOLDER_PID"
   for _ in $(seq 20); do [[ $(clipboard_hex) != busy ]] && break; sleep 0.2; done
   expect_text "clipboard after the busy spell" "${JOUR_DECIMAL}1.00000000" "$(clipboard_hex)"
-  click_control "$DIALOG_HWND" 1011
+  click_control "$DIALOG_HWND" "$IDC_MINUTE_EDIT"
   type_text "30"
-  wait_control_text 1018 "${JOUR_DECIMAL}1.52083333"
+  wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}1.52083333"
   expect_text "clipboard once free again" "${JOUR_DECIMAL}1.52083333" "$(clipboard_hex)"
   expect_running
 }
@@ -166,10 +168,10 @@ scenario_conversion_clipboard_under_cyrillic_code_page() {
   { export LC_ALL=ru_RU.UTF-8; } 2>/dev/null  # no glibc locale needed: Wine reads the name
   expect_eq "ANSI code page of programs started here" "acp=1251" "$(probe acp)"
   open_conversion_dialog
-  click_control "$DIALOG_HWND" 1016
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
   # The JJ label is plain ASCII, read the same under either code page.
-  wait_control_text 1017 "JJ=2451596.40000"
+  wait_control_text "$IDC_JJ_LABEL" "JJ=2451596.40000"
   local pasted=
   for _ in $(seq 20); do
     pasted=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | od -An -v -tx1 | tr -d ' \n')

@@ -22,7 +22,7 @@ PLANTED_MARKER=planted-msctf-was-loaded
 # files the process held.
 run_with_planted_dll() {
   local planted app
-  planted=$(dirname "$PROBE")/planted/msctf.dll
+  planted=$E2E_BUILD/planted/msctf.dll
   app=$SCEN_DIR/app-$(basename "$1" .exe)
   mkdir -p "$app"
   cp "$1" "$app/Vesparo.exe" && cp "$planted" "$app/" && cp "$planted" "$WORKDIR/" \
@@ -34,18 +34,18 @@ run_with_planted_dll() {
   open_about_box
   local about report
   about=$(field hwnd "$ABOUT_RECORD")
-  click_control "$about" 1010   # a link: the shell opens it (Wine hands it to winebrowser)
+  click_control "$about" "$IDC_PRODUCT_LINK"   # a link: the shell opens it (Wine hands it to winebrowser)
   sleep 1
-  click_control "$about" 1      # OK
+  click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
   double_click_icon "$PROGRAM_ICON"
   DIALOG_HWND=$(field hwnd "$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX")") \
     || fail "the double-click opened no conversion dialog"
-  click_control "$DIALOG_HWND" 1016
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
-  wait_control_text 1018 "${JOUR_DECIMAL}21.90000000"
-  click_control "$DIALOG_HWND" 1021   # "Compte rendu"
+  wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}21.90000000"
+  click_control "$DIALOG_HWND" "$IDC_REPORT_BUTTON"
   report=$(field hwnd "$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu")") \
     || fail "\"Compte rendu\" opened no report dialog"
   [[ -f $WORKDIR/$PLANTED_MARKER ]] && fail "the dialogs alone loaded the planted DLL: $(cat "$WORKDIR/$PLANTED_MARKER")"
@@ -53,7 +53,7 @@ run_with_planted_dll() {
   probe load-in "$PROGRAM_WINPID" msctf.dll >/dev/null || fail "msctf.dll could not be loaded in the program"
   PLANTED_MODULES=$(probe modules "$PROGRAM_WINPID" | while read -r line; do
                       unhex "$(field path "$line")"; echo; done | grep -i 'msctf\.dll$')
-  click_control "$report" 2   # "Ignorer la mesure"
+  click_control "$report" "$IDCANCEL"   # "Ignorer la mesure"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
     || fail "the report dialog did not close"
   press_keys Escape
@@ -62,11 +62,11 @@ run_with_planted_dll() {
 }
 
 scenario_dll_search_keeps_planted_dll_out() {
-  has_dialog "$CONVERSION_DIALOG_ID" && has_dialog "$ABOUT_DIALOG_ID" || skip "the dialogs are not built"
+  has_dialog "$IDD_CONVERSION" && has_dialog "$IDD_ABOUT" || skip "the dialogs are not built"
   local program=$EXE unhardened
-  unhardened=$(dirname "$PROBE")/VesparoUnhardened.exe
-  [[ -f $unhardened && -f $(dirname "$PROBE")/planted/msctf.dll ]] \
-    || skip "the planted msctf.dll or the unrestricted build is missing beside the probe"
+  unhardened=$E2E_BUILD/VesparoUnhardened.exe
+  [[ -f $unhardened && -f $E2E_BUILD/planted/msctf.dll ]] \
+    || skip "the planted msctf.dll or the unrestricted build is missing in $E2E_BUILD"
 
   run_with_planted_dll "$unhardened"
   [[ -n $PLANTED_LOADED ]] || fail "the build without the restriction did not load the planted DLL: the scenario cannot tell"

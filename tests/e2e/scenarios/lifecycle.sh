@@ -21,7 +21,7 @@ scenario_quit_while_conversion_open_from_double_click() {
 }
 
 scenario_quit_while_conversion_open_from_menu() {
-  has_dialog "$CONVERSION_DIALOG_ID" || skip "the conversion dialog (template $CONVERSION_DIALOG_ID) is not built"
+  has_dialog "$IDD_CONVERSION" || skip "the conversion dialog (template $IDD_CONVERSION) is not built"
   start_program
   open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
   click_menu_item "$MENU_RECORD" "Vesparo!"
@@ -32,7 +32,7 @@ scenario_quit_while_conversion_open_from_menu() {
 
 scenario_quit_while_error_box_open() {
   open_conversion_dialog
-  click_control "$DIALOG_HWND" 1016
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "32"
   wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Erreur" >/dev/null \
     || fail "a day of 32 raised no \"Erreur\" box"
@@ -40,16 +40,17 @@ scenario_quit_while_error_box_open() {
 }
 
 scenario_quit_with_report_and_about_open() {
-  has_dialog "$REPORT_DIALOG_ID" && has_dialog "$ABOUT_DIALOG_ID" || skip "the report dialog or the About box is not built"
+  has_dialog "$IDD_REPORT" && has_dialog "$IDD_ABOUT" \
+    || skip "the report dialog or the About box is not built"
   open_conversion_dialog
-  click_control "$DIALOG_HWND" 1016
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
-  wait_control_text 1018 "${JOUR_DECIMAL}21.90000000"
-  click_control "$DIALOG_HWND" 1021   # "Compte rendu"
+  wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}21.90000000"
+  click_control "$DIALOG_HWND" "$IDC_REPORT_BUTTON"
   local report
   report=$(field hwnd "$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu")") \
     || fail "\"Compte rendu\" opened no report dialog"
-  click_control "$report" 1006
+  click_control "$report" "$IDC_OBJECT_EDIT"
   type_text "SS Cyg"
   open_about_box
   log "three dialogs: $(screenshot dialogs-over-dialogs)"
@@ -64,7 +65,7 @@ scenario_quit_with_report_and_about_open() {
 # forward, under Wine it may be the conversion dialog, which is then disabled; its close box is
 # what a user would use either way, so it is closed with the close box's message.)
 scenario_dialogs_over_dialogs() {
-  has_dialog "$ABOUT_DIALOG_ID" || skip "the About box (template $ABOUT_DIALOG_ID) is not built"
+  has_dialog "$IDD_ABOUT" || skip "the About box (template $IDD_ABOUT) is not built"
   open_conversion_dialog
   open_about_box
   local about; about=$(field hwnd "$ABOUT_RECORD")
@@ -72,7 +73,7 @@ scenario_dialogs_over_dialogs() {
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 5000 >/dev/null \
     || fail "the conversion dialog stayed on the screen, closed while the About box is open"
   log "ok: the conversion dialog went at once, closed while the About box is open"
-  click_control "$about" 1   # OK
+  click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
   double_click_icon "$PROGRAM_ICON"
@@ -86,7 +87,7 @@ scenario_dialogs_over_dialogs() {
 scenario_button_hover_look() {
   open_conversion_dialog
   local record l t r b
-  record=$(control "$DIALOG_HWND" 1021) || fail "no \"Compte rendu\" button"
+  record=$(control "$DIALOG_HWND" "$IDC_REPORT_BUTTON") || fail "no \"Compte rendu\" button"
   IFS=, read -r l t r b <<<"$(field rect "$record")"
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.1 mousemove $(((l + r) / 2 + 2)) $(((t + b) / 2)) sleep 0.3
   log "hover: $(screenshot_window conversion-button-hover "$(probe windows --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX")")"

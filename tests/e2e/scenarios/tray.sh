@@ -70,13 +70,13 @@ scenario_tray_menu() {
   start_program
   # The menu resource built into the program: five items, in order, with their commands.
   local items
-  items=$(probe menu-resource "$EXE" 134 | awk '/^item / { print $3, $4, $7 }')
-  expect_eq "menu 134 of the program" "$(printf '%s\n' \
-      "id=32776 kind=string text=$(hex '&A propos de Vesparo!')" \
+  items=$(probe menu-resource "$EXE" "$IDR_TRAY_MENU" | awk '/^item / { print $3, $4, $7 }')
+  expect_eq "menu $IDR_TRAY_MENU of the program" "$(printf '%s\n' \
+      "id=$ID_TRAY_ABOUT kind=string text=$(hex '&A propos de Vesparo!')" \
       "id=0 kind=separator text=-" \
-      "id=32777 kind=string text=$(hex 'Vesparo!')" \
+      "id=$ID_TRAY_SHOW kind=string text=$(hex 'Vesparo!')" \
       "id=0 kind=separator text=-" \
-      "id=57665 kind=string text=$(hex 'Quitter')")" "$items"
+      "id=$ID_APP_EXIT kind=string text=$(hex 'Quitter')")" "$items"
 
   open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
   log "menu shown: $(screenshot_icon tray-menu "$PROGRAM_ICON")"
@@ -101,7 +101,7 @@ scenario_tray_menu() {
 scenario_double_click() {
   start_program
   double_click_icon "$PROGRAM_ICON"
-  if has_dialog "$CONVERSION_DIALOG_ID"; then
+  if has_dialog "$IDD_CONVERSION"; then
     expect_dialog_once --title-prefix "$CONVERSION_TITLE_PREFIX" conversion-dialog "double-click"
   else
     expect_no_visible_window "$PROGRAM_WINPID" "double-click (no conversion dialog built yet)"
@@ -115,7 +115,7 @@ scenario_menu_about() {
   open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
   click_menu_item "$MENU_RECORD" "&A propos de Vesparo!"
   menu_gone "$PROGRAM_WINPID" || fail "the menu stayed open after the click"
-  if has_dialog "$ABOUT_DIALOG_ID"; then
+  if has_dialog "$IDD_ABOUT"; then
     expect_dialog_once --title "$ABOUT_TITLE" about-dialog "\"&A propos de Vesparo!\""
   else
     expect_no_visible_window "$PROGRAM_WINPID" "\"&A propos de Vesparo!\" (no About box built yet)"
@@ -128,7 +128,7 @@ scenario_menu_conversion() {
   open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
   click_menu_item "$MENU_RECORD" "Vesparo!"
   menu_gone "$PROGRAM_WINPID" || fail "the menu stayed open after the click"
-  if has_dialog "$CONVERSION_DIALOG_ID"; then
+  if has_dialog "$IDD_CONVERSION"; then
     expect_dialog_once --title-prefix "$CONVERSION_TITLE_PREFIX" conversion-dialog-from-menu "\"Vesparo!\""
   else
     expect_no_visible_window "$PROGRAM_WINPID" "\"Vesparo!\" (no conversion dialog built yet)"
@@ -181,8 +181,7 @@ scenario_taskbar_restart() {
   PROGRAM_ICON=$(wait_new_icon "$before" 10) || fail "no icon docked again after TaskbarCreated"
   sleep 1   # a second icon, had the program added two, would be there by now
   expect_eq "icons in the tray after the restart" 1 "$(tray_icons | wc -l)"
-  xwininfo -id "$PROGRAM_ICON" -children 2>/dev/null | grep -q '^ *Parent window id:.*(the root window)' \
-    && fail "the icon is not docked in the new tray host"
+  in_tray_host "$PROGRAM_ICON" || fail "the icon is not docked in the new tray host"
   log "icon docked again: $(screenshot_icon taskbar-restart "$PROGRAM_ICON")"
   hover_icon "$PROGRAM_ICON"
   expect_julian_tooltip "$PROGRAM_ICON"

@@ -1,14 +1,29 @@
-# Helpers of the end-to-end scenarios, sourced by run.sh into each scenario's own shell.
-# A scenario drives the real program only as a user would (xdotool on the docked icon, its menu
-# and the dialogs) and reads results only from outside (the probe, files, the exit code).
+# Helpers of the scripts that drive the real program from outside: the end-to-end scenarios
+# (tests/e2e/run.sh sources this file into each scenario's own shell), bench/soak.sh and the
+# package test (tests/package/run.sh). They drive the program only as a user would (xdotool on
+# the docked icon, its menu and the dialogs) and read results only from outside (the probe,
+# files, the exit code).
 #
-# Set by run.sh for every scenario:
-#   EXE          the Vesparo.exe under test        PROBE      the probe .exe
-#   SCENARIO     the scenario's name               SCEN_DIR   its scratch folder (log, pids)
-#   WORKDIR      the program's working directory   SHOT_DIR   where screenshots go
+# Set by the one sourcing this file (PROBE before it sources it):
+#   EXE          the Vesparo.exe under test        PROBE      the probe .exe (e2e_probe, built
+#   SCENARIO     the scenario's name                          from scripts/lib), ids.sh beside it
+#   SCEN_DIR     its scratch folder (log, pids)    WORKDIR    the program's working directory
+#   SHOT_DIR     where screenshots go
 #   RUN_DIR      scratch folder shared by the run (caches such as the reference menu layout)
 # Every helper waits with a timeout; none sleeps for long. Processes started here are written to
-# $SCEN_DIR/pids, and run.sh ends whichever of them still runs when the scenario is over.
+# $SCEN_DIR/pids, and the one running the scenario ends whichever of them still runs at its end.
+
+# shellcheck source=tray-host.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tray-host.sh"
+
+# The program's resource numbers as the C++ sources name them (IDD_CONVERSION, IDC_DAY_EDIT,
+# ID_TRAY_ABOUT, ...), written from res/resource.h by the build beside the probe; and the two of
+# Windows' own that its dialogs use.
+# shellcheck source=/dev/null
+source "$(dirname "$PROBE")/ids.sh" \
+  || { echo "no ids.sh beside the probe $PROBE: build the target e2e_probe" >&2; exit 1; }
+IDOK=1
+IDCANCEL=2
 
 # --- texts -------------------------------------------------------------------------------------
 
@@ -20,8 +35,6 @@ FIRST_TOOLTIP="Vesparo!"
 CONVERSION_TITLE_PREFIX="Vesparo! : "
 ABOUT_TITLE="A propos de Vesparo! V2.00"
 DIALOG_RESOURCE_TYPE=5   # RT_DIALOG
-CONVERSION_DIALOG_ID=102
-ABOUT_DIALOG_ID=138
 
 # hex TEXT: the bytes of TEXT as the probe prints them (lower-case hex, "-" when empty).
 hex() {
@@ -116,10 +129,8 @@ start_program() {
     fi
     (( SECONDS < end )) || fail "no new tray icon docked within 15 s"
   done
-  # Docked means embedded in the tray host: without a host, Wine shows the icon in a "Wine
-  # System Tray" window of its own on the root window instead.
-  xwininfo -id "$PROGRAM_ICON" -children 2>/dev/null | grep -q '^ *Parent window id:.*(the root window)' \
-    && fail "the icon is not docked in the tray host (its window sits on the root window)"
+  in_tray_host "$PROGRAM_ICON" \
+    || fail "the icon is not docked in the tray host (its window sits on the root window)"
   log "started: pid $PROGRAM_PID (Windows $PROGRAM_WINPID), icon $PROGRAM_ICON"
 }
 
@@ -173,6 +184,12 @@ wait_new_icon() {  # wait_new_icon "BEFORE LIST" [SECONDS]: prints the first ico
 
 icon_docked() { tray_icons | grep -qx "$1"; }
 
+# in_tray_host ICON: the icon is embedded in the tray host. Without a host, Wine shows the icon
+# in a "Wine System Tray" window of its own, on the root window, instead.
+in_tray_host() {
+  ! xwininfo -id "$1" -children 2>/dev/null | grep -q '^ *Parent window id:.*(the root window)'
+}
+
 wait_icon_gone() {  # wait_icon_gone ICON SECONDS
   local end=$((SECONDS + $2))
   while icon_docked "$1"; do
@@ -181,26 +198,17 @@ wait_icon_gone() {  # wait_icon_gone ICON SECONDS
   done
 }
 
-# tray_host_height: the tray host's height in pixels, 24 at 96 DPI, grown with the session's
-# resolution (VESPARO_EXPECT_DPI, set by with-wine.sh) like the taskbar's, so that it holds the
-# larger icons of 150 % and 200 % at their own size.
-tray_host_height() { echo $((24 * ${VESPARO_EXPECT_DPI:-96} / 96)); }
-
 # restart_tray_host: the tray host ends, as when the user's shell crashes, and a new one starts in
 # its place (run.sh stops whichever runs at the end: its pid is in $RUN_DIR/trayer.pid). Without
 # a host Wine shows the icons in a window of its own, and docks them again in the new host.
 restart_tray_host() {
   local old; old=$(cat "$RUN_DIR/trayer.pid") || fail "no tray host to restart"
-  kill "$old" 2>/dev/null
-  for _ in $(seq 50); do kill -0 "$old" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$old" 2>/dev/null && fail "the tray host $old did not end"
-  trayer --edge bottom --align right --widthtype request --height "$(tray_host_height)" \
-    --SetDockType false --SetPartialStrut false >>"$RUN_DIR/trayer.log" 2>&1 &
-  echo $! >"$RUN_DIR/trayer.pid"
-  timeout 10 xdotool search --sync --onlyvisible --class trayer >/dev/null 2>&1 \
-    || fail "the new tray host did not start"
-  sleep 0.5   # it claims the tray selection just after its window shows
-  log "tray host restarted: $old -> $!"
+  stop_tray_host "$old" || fail "the tray host $old did not end"
+  start_tray_host "$RUN_DIR/trayer.log"
+  local started=$?
+  echo "$TRAY_HOST_PID" >"$RUN_DIR/trayer.pid"
+  (( started == 0 )) || fail "the new tray host did not start"
+  log "tray host restarted: $old -> $TRAY_HOST_PID"
 }
 
 # icon_center ICON: "X Y", the middle of the icon on the screen. The tool's KEY=value lines are

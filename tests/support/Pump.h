@@ -1,4 +1,5 @@
-// Helpers of the framework tests: pumping the thread's queue until a condition holds.
+// Pumping the test thread's queue until a condition holds, for tests whose windows live on that
+// thread (timers, posted messages, paints).
 #pragma once
 #include <windows.h>
 

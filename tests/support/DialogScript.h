@@ -3,11 +3,11 @@
 #pragma once
 #include <windows.h>
 
-#include <cstring>
 #include <functional>
-#include <string>
 
 #include "framework/Wnd.h"
+#include "tests/support/Clipboard.h"
+#include "tests/support/ControlText.h"
 
 struct DialogScriptState {
     static inline const std::function<void(HWND)>* s_script;
@@ -36,47 +36,10 @@ inline INT_PTR RunDialogScript(CWnd& dialog, const std::function<INT_PTR()>& run
     return result;
 }
 
-inline std::string ControlText(HWND dialog, int id) {
-    char text[512] = "";
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
-// The CF_TEXT bytes on the clipboard, "(busy)" when it cannot be opened, "(nothing)" without text.
-inline std::string ClipboardText() {
-    std::string text = "(nothing)";
-    if (!::OpenClipboard(nullptr)) return "(busy)";
-    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
-        if (const char* bytes = static_cast<const char*>(::GlobalLock(data))) {
-            text = bytes;
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
-
-inline void PutOnClipboard(const char* text) {
-    if (!::OpenClipboard(nullptr)) return;
-    ::EmptyClipboard();
-    size_t size = std::strlen(text) + 1;
-    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
-    std::memcpy(::GlobalLock(block), text, size);
-    ::GlobalUnlock(block);
-    ::SetClipboardData(CF_TEXT, block);
-    ::CloseClipboard();
-}
-
 // Keystrokes as the focused control receives them from the keyboard.
 inline void TypeKeys(const char* keys) {
     for (const char* k = keys; *k; ++k)
         ::SendMessageA(::GetFocus(), WM_CHAR, static_cast<unsigned char>(*k), 1);
-}
-
-// The control id of the focused control of `dialog`, 0 when the focus is elsewhere.
-inline int FocusedControlId(HWND dialog) {
-    HWND focus = ::GetFocus();
-    return focus && ::GetParent(focus) == dialog ? ::GetDlgCtrlID(focus) : 0;
 }
 
 // Dispatches this thread's messages as a modal loop of the framework does (each one offered to

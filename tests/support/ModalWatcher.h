@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Pump.h"
+
 struct ThreadWindowSearch {
     const char* className;
     std::vector<HWND> found;
@@ -102,19 +104,3 @@ private:
     static inline std::vector<SeenMessageBox> s_seen;
     static inline HWND s_notABox;
 };
-
-// Dispatches this thread's messages until `done` says so or `timeoutMs` has passed.
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    return true;
-}

@@ -1,0 +1,18 @@
+// A dialog's controls as the user reads them, for the tests and the dialogs' benchmark: the text
+// a control shows and the control that has the focus.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+inline std::string ControlText(HWND dialog, int id) {
+    char text[512] = "";
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+// The control id of the focused control of `dialog`, 0 when the focus is elsewhere.
+inline int FocusedControlId(HWND dialog) {
+    HWND focus = ::GetFocus();
+    return focus && ::GetParent(focus) == dialog ? ::GetDlgCtrlID(focus) : 0;
+}
