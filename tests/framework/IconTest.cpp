@@ -10,7 +10,7 @@
 #include "Icon.h"
 #include "ObjectTally.h"
 #include "res/resource.h"
-#include "tests/ScreenDpi.h"
+#include "tests/support/ScreenDpi.h"
 
 namespace {
 
