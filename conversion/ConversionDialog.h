@@ -17,10 +17,10 @@
 // icon, so a second request to open can arrive while it is open: DoModal then returns at once.
 #pragma once
 
+#include "conversion/DateFields.h"
 #include "framework/Button.h"
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
-#include "conversion/DateFields.h"
 #include "framework/Static.h"
 #include "report/SettingsFile.h"
 #include "widgets/IconButton.h"

@@ -10,8 +10,8 @@
 #pragma once
 #include <windows.h>
 
-#include "Geometry.h"
 #include "GdiObject.h"
+#include "Geometry.h"
 
 class CWnd;
 

@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "res/resource.h"
 #include "shell/MainFrame.h"
 #include "shell/SoakCounts.h"
-#include "res/resource.h"
 #include "widgets/AboutDialog.h"
 #include "widgets/LinkLabel.h"
 

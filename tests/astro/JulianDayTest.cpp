@@ -2,10 +2,10 @@
 // Tolerance: exact. Julian days that are whole multiples of a quarter day are compared as
 // doubles; the others by their "%.5f" text, and decimal days by their "%.8f" text, as the
 // program shows them.
+#include "CalendarTestSupport.h"
 #include "astro/CalendarText.h"
 #include "astro/JulianDay.h"
 #include "astro/NumberText.h"
-#include "CalendarTestSupport.h"
 
 #include <gtest/gtest.h>
 

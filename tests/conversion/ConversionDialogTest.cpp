@@ -17,10 +17,10 @@
 #include "conversion/ConversionDialog.h"
 #include "framework/ObjectTally.h"
 #include "res/resource.h"
-#include "tests/support/ModalWatcher.h"
 #include "tests/support/Clipboard.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ModalWatcher.h"
 
 namespace {
 

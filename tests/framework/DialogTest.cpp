@@ -14,10 +14,10 @@
 #include "Edit.h"
 #include "FrameWnd.h"
 #include "Static.h"
-#include "tests/support/Pump.h"
 #include "TestResources.h"
 #include "ToolTipCtrl.h"
 #include "WinApp.h"
+#include "tests/support/Pump.h"
 
 namespace {
 

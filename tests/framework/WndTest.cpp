@@ -9,9 +9,9 @@
 #include "Menu.h"
 #include "ObjectTally.h"
 #include "Static.h"
-#include "tests/support/Pump.h"
 #include "TestResources.h"
 #include "WinApp.h"
+#include "tests/support/Pump.h"
 
 namespace {
 

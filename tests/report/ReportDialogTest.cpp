@@ -9,10 +9,10 @@
 #include <string>
 
 #include "report/MeasurementLog.h"
-#include "tests/support/FileBytes.h"
 #include "report/ReportDialog.h"
 #include "res/resource.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ModalWatcher.h"
 
 namespace {

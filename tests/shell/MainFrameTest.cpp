@@ -11,9 +11,9 @@
 
 #include "res/resource.h"
 #include "shell/MainFrame.h"
+#include "tests/shell/ShellRecorder.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/support/ScreenDpi.h"
-#include "tests/shell/ShellRecorder.h"
 
 namespace {
 

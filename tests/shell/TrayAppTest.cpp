@@ -14,8 +14,8 @@
 #include "framework/WinApp.h"
 #include "res/resource.h"
 #include "shell/MainFrame.h"
-#include "tests/support/ModalWatcher.h"
 #include "tests/shell/ShellRecorder.h"
+#include "tests/support/ModalWatcher.h"
 #include "widgets/LinkLabel.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "res/resource.h"
 #include "shell/HookWnd.h"
 #include "shell/TrayNotifyIcon.h"
-#include "tests/support/ScreenDpi.h"
-#include "tests/support/ModalWatcher.h"
 #include "tests/shell/ShellRecorder.h"
+#include "tests/support/ModalWatcher.h"
+#include "tests/support/ScreenDpi.h"
 
 namespace {
 

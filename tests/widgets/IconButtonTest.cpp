@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "WidgetTestResources.h"
 #include "framework/Button.h"
 #include "framework/DataExchange.h"
 #include "framework/Dialog.h"
@@ -14,10 +15,9 @@
 #include "framework/WinApp.h"
 #include "res/resource.h"
 #include "tests/support/Pump.h"
-#include "widgets/BufferedDC.h"
 #include "tests/support/ScreenDpi.h"
+#include "widgets/BufferedDC.h"
 #include "widgets/IconButton.h"
-#include "WidgetTestResources.h"
 
 namespace {
 
