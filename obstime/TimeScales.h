@@ -1,0 +1,72 @@
+// Instants in the time scales an observation is reported in: UTC, TAI, TT and TDB.
+//
+// The tray and the dialogs count Julian days in UT from the PC clock or a typed date. Observers
+// report the middle of an exposure, in UTC (JD, HJD) or in TDB (BJD), to a millisecond or better.
+// A Julian day in one double resolves 40 microseconds, enough for a result but not for sums of
+// small terms, so an instant is carried here as a whole day and the seconds into it, and only
+// turned into one number at the end.
+//
+// UTC days are not all alike: a day that ends with a leap second has 86,401 s, and before 1972
+// UTC ran at an offset rate from TAI. The offsets follow the IERS list (generated into
+// LeapSecondTable.cpp) and, before 1972, the published 1960-1971 offsets and rates, as ERFA's
+// eraDat gives them, so that comparisons with astropy and ERFA are like with like.
+// No platform header; the same bytes in every build.
+#pragma once
+
+#include <cstdint>
+
+// An instant in one time scale: the day, and the seconds elapsed in it since its 0h.
+//   mjd: the Modified Julian Day number of the day (Julian day of its 0h minus 2400000.5).
+//   seconds: [0, 86400), or [0, 86401) on a UTC day that ends with a leap second.
+struct DayAndSeconds {
+    int32_t mjd;
+    double seconds;
+};
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kModifiedJulianDayZero = 2400000.5;  // Julian day of MJD 0, 1858 November 17, 0h
+constexpr double kTtMinusTaiSeconds = 32.184;
+
+// UtcFromCalendar: the UTC instant of a Gregorian calendar date and time of day.
+//   Given: year (astronomical numbering), month 1-12, day 1-31, hour 0-23, minute 0-59, second
+//   0 <= second < 60, or < 61 at 23:59 of a day that ends with a leap second.
+//   Returns: true with *utc set; false, *utc untouched, for a date or time that does not exist.
+bool UtcFromCalendar(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second,
+                     DayAndSeconds* utc);
+
+// CalendarFromUtc: the Gregorian date and time of day of a UTC instant (the inverse of the above;
+// 23:59:60.xxx within a leap second).
+void CalendarFromUtc(DayAndSeconds utc, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
+                     int32_t* minute, double* second);
+
+// UtcDayLength: the length of the UTC day mjd in seconds: 86400, or 86401 when it ends with a
+// leap second (86399 for a negative one, which has never happened).
+double UtcDayLength(int32_t mjd);
+
+// TaiMinusUtc: TAI - UTC in seconds at a UTC instant, as eraDat gives it (0 before 1960; the
+// 1960-1971 offsets and rates; the leap seconds from 1972). *pastTableExpiry, when not null, is
+// set when the instant is past the expiry of the leap-second table the program was built with:
+// the last offset is then assumed to hold.
+double TaiMinusUtc(DayAndSeconds utc, bool* pastTableExpiry);
+
+// Conversions between the scales. TT = TAI + 32.184 s; TAI <-> UTC through TaiMinusUtc.
+DayAndSeconds TaiFromUtc(DayAndSeconds utc);
+DayAndSeconds UtcFromTai(DayAndSeconds tai);
+DayAndSeconds TtFromTai(DayAndSeconds tai);
+DayAndSeconds TaiFromTt(DayAndSeconds tt);
+
+// AddElapsedSeconds: the UTC instant a given number of SI seconds after (before, when negative)
+// utc, counted through TAI so that a leap second inside the interval is counted: the middle of
+// an exposure is AddElapsedSeconds(start, length / 2).
+DayAndSeconds AddElapsedSeconds(DayAndSeconds utc, double seconds);
+
+// UtcJulianDate: the Julian date of a UTC instant as ERFA and astropy define it: on a day that
+// ends with a leap second the day is stretched, mjd + seconds / 86401.
+double UtcJulianDate(DayAndSeconds utc);
+// ScaleJulianDate: the Julian date of an instant in a scale of uniform 86,400 s days (TAI, TT, TDB).
+double ScaleJulianDate(DayAndSeconds t);
+
+// UtcFromJulianDate: the UTC instant of a Julian date (UTC, stretched days as above).
+//   Returns: false for a Julian date outside the range the program handles (before JD 0 or
+//   after year 9999) or not a number.
+bool UtcFromJulianDate(double julianDate, DayAndSeconds* utc);
