@@ -12,8 +12,6 @@ constexpr size_t kCardsPerBlock = kFitsBlockSize / kFitsCardSize;  // 36
 constexpr size_t kKeywordLength = 8;
 constexpr size_t kValueStart = 10;                                  // after "KEYWORD = "
 constexpr size_t kValueTextSize = kFitsCardSize - kValueStart + 1;  // a whole value field and a NUL
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
 // Equinoxes before this are FK4's (B1950 and the like) when RADESYS does not say otherwise.
 constexpr double kFirstFk5Equinox = 1984.0;
 constexpr double kJ2000Equinox = 2000.0;
