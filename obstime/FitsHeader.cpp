@@ -167,6 +167,12 @@ bool SameWord(const char* text, const char* word) {
     return *text == '\0';
 }
 
+void CopyKeyword(char (&out)[kFitsKeywordSize], const char* keyword) {
+    size_t n = 0;
+    for (; n + 1 < kFitsKeywordSize && keyword[n] != '\0'; ++n) out[n] = keyword[n];
+    out[n] = '\0';
+}
+
 // ---------------------------------------------------------------------------------------------
 // The header being read: its cards, the keywords used and the refusal, if any.
 
@@ -200,16 +206,13 @@ public:
 
     void Use(const char* keyword) {
         if (m_observation->keywordCount == kMaxFitsKeywordsUsed) return;
-        char* slot = m_observation->keywords[m_observation->keywordCount++];
-        std::strncpy(slot, keyword, kFitsKeywordSize - 1);
-        slot[kFitsKeywordSize - 1] = '\0';
+        CopyKeyword(m_observation->keywords[m_observation->keywordCount++], keyword);
     }
 
     bool Refuse(FitsRefusalReason reason, const char* keyword,
                 CoordinateError coordinateError = CoordinateError::kNone) {
         m_refusal->reason = reason;
-        std::strncpy(m_refusal->keyword, keyword, kFitsKeywordSize - 1);
-        m_refusal->keyword[kFitsKeywordSize - 1] = '\0';
+        CopyKeyword(m_refusal->keyword, keyword);
         m_refusal->coordinateError = coordinateError;
         return false;
     }
