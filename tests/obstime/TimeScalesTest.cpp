@@ -146,6 +146,13 @@ TEST(TimeScales, AcceptsTheLeapSecondOnlyWhereItExists) {
             EXPECT_EQ(utc.mjd, -7);
         }
     }
+    // The uniform scales have no leap second and no short day.
+    DayAndSeconds t{};
+    EXPECT_FALSE(ScaleFromCalendar(2016, 12, 31, 23, 59, 60.0, &t));
+    EXPECT_FALSE(ScaleFromCalendar(2016, 12, 32, 0, 0, 0.0, &t));
+    ASSERT_TRUE(ScaleFromCalendar(1961, 7, 31, 23, 59, 59.97, &t));
+    EXPECT_EQ(t.mjd, 37511);
+    EXPECT_NEAR(t.seconds, 86399.97, 1e-9);
 }
 
 TEST(TimeScales, CalendarDaysMatchTheirModifiedJulianDays) {
@@ -274,6 +281,11 @@ TEST(TimeScales, UniformSecondsStayWithinTheDay) {
     EXPECT_EQ(cases[2].seconds, 0.0);
     EXPECT_EQ(cases[3].mjd, INT32_MAX);
     EXPECT_EQ(cases[4].mjd, INT32_MIN);
+    // The ends of the day count stay defined through the UTC conversions too.
+    EXPECT_EQ(UtcDayLength(INT32_MAX), kSecondsPerDay);
+    EXPECT_EQ(UtcFromTai(cases[3]).mjd, INT32_MAX - 1);  // TAI's 0h is 23:59:23 UTC the day before
+    EXPECT_EQ(UtcFromTai(cases[3]).seconds, kSecondsPerDay - 37.0);
+    EXPECT_EQ(UtcFromTai(cases[4]).mjd, INT32_MIN);
 }
 
 }  // namespace
