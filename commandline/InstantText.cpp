@@ -154,7 +154,8 @@ bool ReadCalendar(const char* p, const char* end, DayAndSeconds* utc, const char
     if (day < 1 || !UtcFromCalendar(year, month, day, 0, 0, 0, utc)) return Refuse(kReasonDay, reason);
     if (hour > 23) return Refuse(kReasonHour, reason);
     if (minute > 59) return Refuse(kReasonMinute, reason);
-    if (second >= 61) return Refuse(kReasonSecond, reason);
+    // A 61st second exists only as the last of a day: 23:59:60.
+    if (second >= 61 || (second >= 60 && (hour != 23 || minute != 59))) return Refuse(kReasonSecond, reason);
     if (!UtcFromCalendar(year, month, day, hour, minute, second, utc)) {
         return Refuse(second >= 60 ? kReasonLeapSecond : kReasonSecond, reason);
     }
@@ -225,8 +226,11 @@ void FormatIsoInstant(DayAndSeconds utc, char* out, size_t size) {
         if (v < 10) text.AppendChar('0');
         text.AppendInt(int32_t(v));
     };
-    if (year < 1000) text.Append(year < 10 ? "000" : year < 100 ? "00" : "0");
-    text.AppendInt(year);
+    // Four digits at least; years before 1 (reached from Julian days) with their sign.
+    if (year < 0) text.AppendChar('-');
+    const int32_t yearDigits = year < 0 ? -year : year;
+    if (yearDigits < 1000) text.Append(yearDigits < 10 ? "000" : yearDigits < 100 ? "00" : "0");
+    text.AppendInt(yearDigits);
     text.AppendChar('-');
     twoDigits(month);
     text.AppendChar('-');

@@ -38,8 +38,8 @@ bool ReadInstant(const char* text, InstantForm* form, DayAndSeconds* utc, const 
 // not count leap seconds (the system clocks' count), with its fraction.
 DayAndSeconds UtcFromUnixTime(int64_t seconds, double fraction);
 
-// Size of FormatIsoInstant's text: "9999-12-31T23:59:60.999" and its NUL.
-constexpr size_t kIsoInstantTextSize = 24;
+// Size of FormatIsoInstant's text: "-4713-11-24T12:00:00.000" (JD 0) and its NUL.
+constexpr size_t kIsoInstantTextSize = 25;
 
 // FormatIsoInstant: "YYYY-MM-DDThh:mm:ss.sss", rounded to the millisecond.
 //   Given: utc, an instant whose year is 0 to 9999; out, a buffer of size bytes.
