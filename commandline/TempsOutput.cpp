@@ -23,6 +23,7 @@ constexpr ColumnRule kColumnRules[kTempsColumnCount] = {
     {"calendar", "calendrier", 30, false},
     {"sidereal_time", "temps sid\xE9ral", 14, false},
     {"object", "objet", 12, false},
+    {"keywords", "mots-cl\xE9s", 24, false},
     {"aude", "ligne AUDE", 0, false},
 };
 

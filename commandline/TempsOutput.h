@@ -2,7 +2,8 @@
 //
 // The columns, in this order, are there only when they apply: source, instant_utc, jd_utc,
 // hjd_utc and bjd_tdb (with a star), calendar (of instants given as Julian days), sidereal_time
-// (with a longitude), object (from FITS headers or --object), aude (with --aude). Cells are UTF-8,
+// (with a longitude), object (from FITS headers or --object), keywords (the FITS keywords the
+// times came from), aude (with --aude). Cells are UTF-8,
 // ready for the terminal; the program's own 1252 texts are converted on their way in.
 // Output is buffered in one fixed block, so that a million rows cost a million appends and a
 // few hundred writes, in constant memory.
@@ -46,6 +47,7 @@ enum TempsColumn {
     kColumnCalendar,
     kColumnSiderealTime,
     kColumnObject,
+    kColumnKeywords,
     kColumnAude,
     kTempsColumnCount,
 };

@@ -12,6 +12,7 @@
 #include "commandline/TempsOptions.h"
 #include "commandline/TempsOutput.h"
 #include "commandline/TextEncoding.h"
+#include "obstime/FitsFileReader.h"
 #include "obstime/ObservationTimes.h"
 #include "obstime/TimeScales.h"
 #include "report/ReportLine.h"
@@ -98,6 +99,8 @@ constexpr char kPastExpiryNote[] =
     "depuis y manquerait";
 constexpr char kReasonOutsideEphemeris[] =
     "HJD et BJD ne sont calcul\xE9s que pour les instants de 1800 \xE0 2199";
+constexpr char kReasonNoObject[] =
+    "pas d'objet pour la ligne AUDE : ni --object, ni mot-cl\xE9 OBJECT dans l'en-t\xEAte";
 constexpr char kReasonLineTooLong[] = "ligne trop longue pour un instant";
 constexpr char kReasonInputUnreadable[] = "lecture impossible";
 
@@ -205,6 +208,7 @@ struct InstantSource {
     const char* object1252;     // the object, or null
     bool hasStar;
     double rightAscension, declination;  // radians
+    const char* keywords = nullptr;      // the FITS keywords used (UTF-8), or null
 };
 
 // Converts one instant (already the middle of the exposure) and writes its row.
@@ -256,8 +260,8 @@ void WriteInstant(TempsRun* run, const InstantSource& source, DayAndSeconds utc)
         ComposeAudeLine(options, object1252, utc, line, sizeof line);
         Cp1252ToUtf8(line, std::strlen(line), aude, sizeof aude);
     }
-    const char* cells[kTempsColumnCount] = {source.name, instant,  julianDate, heliocentric, barycentric,
-                                            calendar,    sidereal, object,     aude};
+    const char* cells[kTempsColumnCount] = {source.name, instant,  julianDate, heliocentric,    barycentric,
+                                            calendar,    sidereal, object,     source.keywords, aude};
     run->table->WriteRow(cells);
     if (options.appendTo != nullptr) {
         const char* reason = nullptr;
@@ -354,10 +358,79 @@ void ConvertInput(TempsRun* run) {
     if (length > 0 || tooLong) endLine();
 }
 
+// The header's blocks, read through the system's file calls.
+size_t ReadHeaderBytes(void* context, uint8_t* buffer, size_t size) {
+    const intptr_t file = *static_cast<intptr_t*>(context);
+    size_t got = 0;
+    while (got < size) {
+        const int64_t count = g_tempsApi.pfnReadFile(file, reinterpret_cast<char*>(buffer) + got, size - got);
+        if (count < 0) return size_t(-1);
+        if (count == 0) break;
+        got += size_t(count);
+    }
+    return got;
+}
+
+// The keywords a header's result came from, and what it assumed: "DATE-OBS EXPTIME RA DEC".
+void DescribeKeywords(const FitsObservation& observation, char* utf8, size_t size) {
+    char text[kFitsKeywordSize * kMaxFitsKeywordsUsed + 128];
+    CBoundedText keywords(text, sizeof text);
+    for (size_t i = 0; i < observation.keywordCount; ++i) {
+        if (i > 0) keywords.AppendChar(' ');
+        keywords.Append(observation.keywords[i]);
+    }
+    if (observation.timeScaleAssumed) keywords.Append(" (TIMESYS absent : UTC suppos\xE9)");
+    if (observation.hasCoordinates && observation.equinoxAssumed) {
+        keywords.Append(" (EQUINOX absent : J2000 suppos\xE9)");
+    }
+    Cp1252ToUtf8(text, keywords.Length(), utf8, size);
+}
+
+// One FITS file: the middle of its exposure, its object and its star from the header, the
+// command line's values first.
 void ConvertFitsFile(TempsRun* run, const char* name) {
-    ReportRefusal(run, name, nullptr,
-                  "lecture des en-t\xEAtes FITS pas encore branch\xE9"
-                  "e");
+    const TempsOptions& options = *run->options;
+    const char* reason = nullptr;
+    intptr_t file = g_tempsApi.pfnOpenFile(name, &reason);
+    if (file < 0) {
+        ReportRefusal(run, name, nullptr, reason);
+        return;
+    }
+    FitsObservation observation;
+    FitsRefusal refusal;
+    const bool read = ReadFitsObservationFrom(ReadHeaderBytes, &file, &observation, &refusal);
+    g_tempsApi.pfnCloseFile(file);
+    if (!read) {
+        char why[256];
+        FitsRefusalText(refusal, nullptr, why, sizeof why);
+        ReportRefusal(run, name, nullptr, why);
+        return;
+    }
+    if (options.aude && !options.hasObject && !observation.hasObject) {
+        ReportRefusal(run, name, nullptr, kReasonNoObject);
+        return;
+    }
+    DayAndSeconds utc = observation.middleUtc;
+    // --exposure stands for the header's length: the middle moves with it. DATE-AVG is the
+    // middle itself, whatever the length.
+    if (options.hasExposure && observation.timeSource != FitsTimeSource::kAverageDate) {
+        const DayAndSeconds start = AddElapsedSeconds(utc, -observation.exposureSeconds / 2);
+        utc = AddElapsedSeconds(start, options.exposureSeconds / 2);
+    }
+    InstantSource source = {name,
+                            nullptr,
+                            observation.hasObject ? observation.object : nullptr,
+                            options.hasRightAscension || observation.hasCoordinates,
+                            options.rightAscension,
+                            options.declination};
+    if (!options.hasRightAscension && observation.hasCoordinates) {
+        source.rightAscension = observation.rightAscensionJ2000 * kRadiansPerDegree;
+        source.declination = observation.declinationJ2000 * kRadiansPerDegree;
+    }
+    char keywords[kTempsCellSize];
+    DescribeKeywords(observation, keywords, sizeof keywords);
+    source.keywords = keywords;
+    WriteInstant(run, source, utc);
 }
 
 void ConvertFoundFile(const char* name, void* context) {
@@ -422,6 +495,7 @@ int RunVesparoTemps(int argc, const char* const* argv) {
     run.columns[kColumnCalendar] = !options.fits && !options.hasExposure && (readsInput || givesJulianDay);
     run.columns[kColumnSiderealTime] = options.hasLongitude;
     run.columns[kColumnObject] = options.fits || options.hasObject;
+    run.columns[kColumnKeywords] = options.fits;
     run.columns[kColumnAude] = options.aude;
     CTempsTable table(&out, options.csv, run.columns, sourceWidth);
     run.table = &table;

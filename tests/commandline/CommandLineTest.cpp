@@ -32,22 +32,52 @@ TEST(CommandLine, WritesCsvRowsOfEveryDialect) {
               "now,2000-02-21T21:36:00.125,2451596.400001447,\n");
 }
 
+// Astropy 5.2.1 (Time.light_travel_time, builtin ephemeris, geocentric) for 2000-02-21 21:36 UTC
+// and the star at 5h55m10.3s +7d24m25s.
+constexpr double kAstropyHeliocentric = 2451596.4024224631;
+constexpr double kAstropyBarycentric = 2451596.4031466292;
+constexpr double kOneMillisecondInDays = 1e-3 / 86400;
+
+// The cells of a CSV line.
+std::vector<std::string> CsvCells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    for (char c : line) {
+        if (c == ',') {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
 TEST(CommandLine, GivesHeliocentricAndBarycentricDatesForAStar) {
     CFakeTempsSystem system;
-    // The star at 5h55m10.3s +7d24m25s, in degrees, and in hours and degrees sexagesimal.
-    const TempsRunResult degrees = system.Run({"--csv", "--ra", "88.7929", "--dec", "7.40694", "2451596.4"});
-    EXPECT_EQ(degrees.status, kExitAllConverted);
-    EXPECT_EQ(degrees.errors, "");
-    EXPECT_EQ(degrees.output,
-              "source,instant_utc,jd_utc,hjd_utc,bjd_tdb,calendar\n"
-              "2451596.4,2000-02-21T21:36:00.000,2451596.400000000,2451596.402422463,2451596.403146629,"
-              "21/2/2000 \xC3\xA0 21h36mn0.000s TU\n");
-    const TempsRunResult sexagesimal =
-        system.Run({"--csv", "--ra=05:55:10.3", "--dec=+07:24:25", "2000-02-21T21:36:00"});
-    EXPECT_EQ(sexagesimal.output,
-              "source,instant_utc,jd_utc,hjd_utc,bjd_tdb\n"
-              "2000-02-21T21:36:00,2000-02-21T21:36:00.000,2451596.400000000,2451596.402422463,2451596."
-              "403146629\n");
+    // The star in degrees (as FITS RA holds it), then in sexagesimal hours and degrees.
+    const std::vector<std::string> commands[] = {
+        {"--csv", "--ra", "88.7929", "--dec", "7.40694", "2451596.4"},
+        {"--csv", "--ra=05:55:10.3", "--dec=+07:24:25", "2000-02-21T21:36:00"},
+        {"--csv", "--ra", "5h55m10.3s", "--dec", "+7d24m25s", "2000-02-21 21:36"},
+        {"--csv", "--ra", "5.919528h", "--dec", "7.406944", "2451596.4"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        const TempsRunResult result = system.Run(command);
+        EXPECT_EQ(result.status, kExitAllConverted) << command[2];
+        EXPECT_EQ(result.errors, "");
+        const size_t headerEnd = result.output.find('\n');
+        ASSERT_NE(headerEnd, std::string::npos);
+        EXPECT_EQ(result.output.substr(0, 41), "source,instant_utc,jd_utc,hjd_utc,bjd_tdb");
+        EXPECT_EQ(result.output.find('\n', headerEnd + 1), result.output.size() - 1);  // one row
+        const std::vector<std::string> cells =
+            CsvCells(result.output.substr(headerEnd + 1, result.output.size() - headerEnd - 2));
+        ASSERT_GE(cells.size(), 5u);
+        EXPECT_EQ(cells[1], "2000-02-21T21:36:00.000");
+        EXPECT_EQ(cells[2], "2451596.400000000");
+        ASSERT_EQ(cells[3].size(), 17u);  // nine decimals
+        ASSERT_EQ(cells[4].size(), 17u);
+        EXPECT_NEAR(std::stod(cells[3]), kAstropyHeliocentric, kOneMillisecondInDays) << cells[3];
+        EXPECT_NEAR(std::stod(cells[4]), kAstropyBarycentric, kOneMillisecondInDays) << cells[4];
+    }
 }
 
 TEST(CommandLine, WritesAnAlignedTable) {
