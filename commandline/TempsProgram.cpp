@@ -343,7 +343,7 @@ void ConvertInput(TempsRun* run) {
             ReportRefusal(run, "-", nullptr, kReasonInputUnreadable);
             break;
         }
-        if (count == 0) break;
+        if (count == 0 || run->out->Failed()) break;  // a closed output ends the work too
         for (int64_t i = 0; i < count; ++i) {
             const char c = chunk[i];
             if (c == '\n') {
@@ -501,7 +501,7 @@ int RunVesparoTemps(int argc, const char* const* argv) {
     run.table = &table;
     table.WriteHeader();
 
-    for (int i = 0; i < options.operandCount; ++i) {
+    for (int i = 0; i < options.operandCount && !out.Failed(); ++i) {
         const char* operand = options.operands[i];
         if (options.fits) {
             const char* reason = nullptr;
