@@ -13,6 +13,7 @@
 #include "commandline/TempsOutput.h"
 #include "commandline/TextEncoding.h"
 #include "obstime/FitsFileReader.h"
+#include "obstime/LeapSecondTable.h"
 #include "obstime/ObservationTimes.h"
 #include "obstime/TimeScales.h"
 #include "report/ReportLine.h"
@@ -89,11 +90,13 @@ constexpr char kHelpText[] =
     "\xE9t\xE9 (chacune est nomm\xE9"
     "e sur la sortie d'erreur), 2 pour une erreur d'usage.\n"
     "Voir aussi : man vesparo-temps\n";
+// Said once per run, followed by the table's expiry and kPastExpiryNoteEnd.
 constexpr char kPastExpiryNote[] =
     "note : des instants passent l'\xE9"
     "ch\xE9"
-    "ance de la table des secondes intercalaires du programme ; "
-    "la derni\xE8re valeur de TAI - UTC leur est appliqu\xE9"
+    "ance de la table des secondes intercalaires du programme (";
+constexpr char kPastExpiryNoteEnd[] =
+    ") ; la derni\xE8re valeur de TAI - UTC leur est appliqu\xE9"
     "e, et une seconde intercalaire annonc\xE9"
     "e "
     "depuis y manquerait";
@@ -173,6 +176,8 @@ void NotePastExpiry(TempsRun* run) {
     run->pastExpiryNoted = true;
     WriteMessageStart(run);
     run->errors->Append1252(kPastExpiryNote);
+    run->errors->Append1252(kLeapSecondTableExpiryText);
+    run->errors->Append1252(kPastExpiryNoteEnd);
     EndMessage(run);
 }
 
