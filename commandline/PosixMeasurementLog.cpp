@@ -101,20 +101,19 @@ bool AppendRecordPosix(const char* name, const char* line, const char** reason) 
         end = length - 1;
         last[1] = last[0];
     }
-    // The record: CR LF first when the file has text that does not end its line.
+    // The record: a line end first when the file has text that does not end its line (LF alone
+    // after a final CR, which begins one).
     const bool lineOpen = end > 0 && last[1] != '\n';
+    const size_t prefixLength = !lineOpen ? 0 : last[1] == '\r' ? 1 : kLineEndLength;
     const size_t lineLength = std::strlen(line);
-    const size_t count = (lineOpen ? kLineEndLength : 0) + lineLength + kLineEndLength;
+    const size_t count = prefixLength + lineLength + kLineEndLength;
     char* record = new (std::nothrow) char[count];
     if (record == nullptr) {
         if (markRemoved) api.pfnWrite(file, &kEndOfFileMark, 1);
         return finish(false, kReasonMemory);
     }
-    size_t at = 0;
-    if (lineOpen) {
-        std::memcpy(record, kLineEnd, kLineEndLength);
-        at = kLineEndLength;
-    }
+    const size_t at = prefixLength;
+    std::memcpy(record, kLineEnd + kLineEndLength - prefixLength, prefixLength);
     std::memcpy(record + at, line, lineLength);
     std::memcpy(record + at + lineLength, kLineEnd, kLineEndLength);
     const ssize_t written = api.pfnWrite(file, record, count);

@@ -2,13 +2,14 @@
 //
 // The same rules as the report dialog's "mesures.txt" (report/MeasurementLog.h): each record is
 // the line and CR LF, bytes as given (code page 1252); a final Ctrl-Z is removed first and a file
-// that does not end with a line feed gets CR LF first; the record goes in with one write; a write
-// that comes up short is cut off again and a removed Ctrl-Z put back, so the file is left as it
-// was; nothing else of the file is ever rewritten. Writes go through a descriptor opened for
-// appending, so that even a writer that does not lock never has its bytes overwritten: a short
-// write is cut off only when the file still ends where this write left it. While it repairs and appends, the call holds a
-// write lock on the whole file (fcntl). POSIX locks are advisory: they keep out only the writers
-// that lock too (another vesparo-temps, for instance), not an editor that writes without asking.
+// that does not end with a line feed gets CR LF first (LF alone after a final CR); the record
+// goes in with one write; a write that comes up short is cut off again and a removed Ctrl-Z put
+// back, so the file is left as it was; nothing else of the file is ever rewritten. Writes go
+// through a descriptor opened for appending, so that even a writer that does not lock never has
+// its bytes overwritten: a short write is cut off only when the file still ends where this write
+// left it. While it repairs and appends, the call holds a write lock on the whole file (fcntl).
+// POSIX locks are advisory: they keep out only the writers that lock too (another vesparo-temps,
+// for instance), not an editor that writes without asking.
 //
 // Every call goes through g_posixLogFileApi, which starts as the system's own and may be replaced,
 // e.g. to make a write come up short.

@@ -171,8 +171,9 @@ int ExpandFileName(const char* name, void (*found)(const char*, void*), void* co
     return int(names.size());
 }
 
-// The report dialog's log code names its file "mesures.txt"; here every file it opens is the
-// one --append-to names, which may hold any character.
+// The report dialog's log code names its file "mesures.txt"; here every file it opens (or
+// removes, when it made it and could not fill it) is the one --append-to names, which may hold
+// any character.
 std::wstring g_logName;
 
 HANDLE WINAPI CreateLogFile(LPCSTR, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
@@ -180,10 +181,13 @@ HANDLE WINAPI CreateLogFile(LPCSTR, DWORD access, DWORD share, LPSECURITY_ATTRIB
     return CreateFileW(g_logName.c_str(), access, share, security, disposition, flags, templateFile);
 }
 
+BOOL WINAPI DeleteLogFile(LPCSTR) { return DeleteFileW(g_logName.c_str()); }
+
 bool AppendRecord(const char* name, const char* line, const char** reason) {
     g_logName = Wide(name);
     const MeasurementFileApi saved = g_measurementFileApi;
     g_measurementFileApi.pfnCreateFile = CreateLogFile;
+    g_measurementFileApi.pfnDeleteFile = DeleteLogFile;
     const bool appended = AppendMeasurement(line);
     g_measurementFileApi = saved;
     if (!appended) *reason = kReasonLog;

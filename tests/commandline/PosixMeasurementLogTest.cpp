@@ -48,6 +48,7 @@ TEST_F(PosixMeasurementLog, AppendsRecordsByTheLogsRules) {
         {"A\r\n", "A\r\nOBJ1 000221.900 2451596.400 12.3V ABC\r\n"},
         {"A\n", "A\nOBJ1 000221.900 2451596.400 12.3V ABC\r\n"},          // a Unix line end is one
         {"A", "A\r\nOBJ1 000221.900 2451596.400 12.3V ABC\r\n"},          // edited by hand
+        {"A\r", "A\r\nOBJ1 000221.900 2451596.400 12.3V ABC\r\n"},        // its CR begins the line end
         {"A\r\n\x1A", "A\r\nOBJ1 000221.900 2451596.400 12.3V ABC\r\n"},  // the final Ctrl-Z goes
         {"A\x1A", "A\r\nOBJ1 000221.900 2451596.400 12.3V ABC\r\n"},      // then the line is ended
         {"\x1A", "OBJ1 000221.900 2451596.400 12.3V ABC\r\n"},
