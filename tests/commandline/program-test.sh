@@ -50,7 +50,7 @@ check "instants: exit 1" test "$status" -eq 1
 check "instants: three rows" test "$(grep -c '^-:' "$work/out.lf")" -eq 3
 check "instants: rows" test "$(cut -d, -f1-3 "$work/out.lf" | tr '\n' ' ')" = \
   "source,instant_utc,jd_utc -:2,2000-02-21T21:36:00.000,2451596.400000000 -:3,2000-02-21T21:40:00.000,2451596.402777778 -:6,2000-02-21T21:44:30.500,2451596.405908565 "
-check "instants: the bad line named" grep -q '^vesparo-temps: -:4: .*2000-02-21T21:4O:00' "$work/err"
+check "instants: the bad line named" env LC_ALL=C grep -q '^vesparo-temps: -:4: .*2000-02-21T21:4O:00' "$work/err"
 check "instants: one message" test "$(grep -c . "$work/err")" -eq 1
 
 # A night's FITS files named by a wildcard: one row per file, with its mid-exposure instant.
