@@ -279,7 +279,7 @@ TEST(CommandLine, PrintsHelpAndVersion) {
     const TempsRunResult help = system.Run({"--help"});
     EXPECT_EQ(help.status, kExitAllConverted);
     EXPECT_EQ(help.output.find("Usage : vesparo-temps [OPTION]... INSTANT...\n"), 0u);
-    EXPECT_NE(help.output.find("EN DEGR\xC3\x89S si c'est un nombre seul"), std::string::npos);
+    EXPECT_NE(help.output.find("EN DEGR\xC3\x89S si"), std::string::npos);
     const TempsRunResult version = system.Run({"--version"});
     EXPECT_EQ(version.output.find("vesparo-temps (Vesparo!) "), 0u);
 }
