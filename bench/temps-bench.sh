@@ -42,11 +42,9 @@ head -n 1000 "$work/instants.txt" >"$work/instants-1000.txt"
 head -n "$astropy_lines" "$work/instants.txt" >"$work/instants-astropy.txt"
 "$python" "$root/bench/temps_inputs.py" 10000 --jd >"$work/julian-days.txt"
 
-# 1. Throughput.
+# 1. Throughput. Each timed command writes its CSV, compared below.
 read -r temps_time temps_memory < <(best_of "'$program' --csv --ra $ra --dec $dec - <'$work/instants.txt' >'$work/temps.csv'")
-"$program" --csv --ra $ra --dec $dec - <"$work/instants.txt" >"$work/temps.csv" 2>/dev/null || true
 read -r astropy_time _ < <(runs=1 best_of "'$python' '$root/bench/temps_astropy.py' $ra $dec <'$work/instants-astropy.txt' >'$work/astropy.csv'")
-"$python" "$root/bench/temps_astropy.py" $ra $dec <"$work/instants-astropy.txt" >"$work/astropy.csv" 2>/dev/null
 temps_rate=$(awk -v t="$temps_time" 'BEGIN { printf "%.0f", 1000000 / t }')
 astropy_rate=$(awk -v n="$astropy_lines" -v t="$astropy_time" 'BEGIN { printf "%.0f", n / t }')
 ratio=$(awk -v a="$temps_rate" -v b="$astropy_rate" 'BEGIN { printf "%.1f", a / b }')
@@ -59,18 +57,22 @@ def rows(name):
         return {line.split(',')[0]: line.rstrip('\n').split(',') for line in f}
 temps, astropy = rows(sys.argv[1]), rows(sys.argv[2])
 worst = [Decimal(0), Decimal(0)]
+over = {}  # the dates of the instants more than 1 ms away, and how many on each
 for source, theirs in astropy.items():
     ours = temps[source]
     for k, column in enumerate((3, 4)):
-        worst[k] = max(worst[k], abs(Decimal(ours[column]) - Decimal(theirs[column])) * 86400000)
-print('%.3f %.3f %d' % (worst[0], worst[1], len(astropy)))
+        difference = abs(Decimal(ours[column]) - Decimal(theirs[column])) * 86400000
+        worst[k] = max(worst[k], difference)
+        if difference > 1:
+            date = ('HJD ' if k == 0 else 'BJD ') + ours[1][:10]
+            over[date] = over.get(date, 0) + 1
+print('%.3f %.3f %d %d %s' % (worst[0], worst[1], len(astropy), sum(over.values()),
+                               ';'.join('%s:%d' % item for item in sorted(over.items())) or '-'))
 PY
 )
-read -r worst_hjd worst_bjd compared <<<"$differences"
+read -r worst_hjd worst_bjd compared over_count over_dates <<<"$differences"
 read -r getdate_time _ < <(best_of "getdate -n 9 05:55:10.3 +07:24:25 J2000 jd2hjd @'$work/julian-days.txt' >'$work/getdate.txt'")
-getdate -n 9 05:55:10.3 +07:24:25 J2000 jd2hjd @"$work/julian-days.txt" >"$work/getdate.txt"
 read -r temps_jd_time _ < <(best_of "'$program' --csv --ra 05:55:10.3 --dec +07:24:25 - <'$work/julian-days.txt' >'$work/temps-jd.csv'")
-"$program" --csv --ra 05:55:10.3 --dec +07:24:25 - <"$work/julian-days.txt" >"$work/temps-jd.csv" 2>/dev/null || true
 getdate_offset=$(paste -d, <(tail -n +2 "$work/temps-jd.csv" | cut -d, -f4) "$work/getdate.txt" \
   | awk -F, '{ d = ($2 - $1) * 86400; if (d < 0) d = -d; if (d > m) m = d } END { printf "%.3f", m }')
 
@@ -90,7 +92,8 @@ printf '\n| %-58s | %-22s | %s\n' "What" "Figure" "Target"
 printf '| %-58s | %-22s | %s\n' "vesparo-temps, 10^6 ISO instants, --ra/--dec --csv" "$temps_time s, $temps_rate /s" ""
 printf '| %-58s | %-22s | %s\n' "astropy (vectorised), first $astropy_lines of them" "$astropy_time s, $astropy_rate /s" ""
 printf '| %-58s | %-22s | %s\n' "throughput, vesparo-temps / astropy" "$ratio" ">= 10: $(verdict "$ratio" 10 ge)"
-printf '| %-58s | %-22s | %s\n' "largest |HJD - astropy|, |BJD - astropy| ($compared instants)" "$worst_hjd ms, $worst_bjd ms" "<= 1 ms: $(verdict "$worst_hjd" 1 le), $(verdict "$worst_bjd" 1 le)"
+printf '| %-58s | %-22s | %s\n' "largest |HJD - astropy|, |BJD - astropy| ($compared instants)" "$worst_hjd ms, $worst_bjd ms" "the core's (1 ms): $(verdict "$worst_hjd" 1 le), $(verdict "$worst_bjd" 1 le)"
+printf '| %-58s | %-22s | %s\n' "instants more than 1 ms from astropy, by date" "$over_count" "$over_dates"
 printf '| %-58s | %-22s | %s\n' "getdate @file, 10^4 Julian days (HJD)" "$getdate_time s" ""
 printf '| %-58s | %-22s | %s\n' "vesparo-temps, the same 10^4 Julian days" "$temps_jd_time s" ""
 printf '| %-58s | %-22s | %s\n' "largest |HJD getdate - vesparo-temps|" "$getdate_offset s" ""
