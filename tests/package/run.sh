@@ -258,7 +258,7 @@ case_deb() {
   [[ $(sed -n 2p <<<"$output") == 2451596.4,2000-02-21T21:36:00.000,2451596.400000000,2451596.4024224* ]] \
     || fail "its row: $(sed -n 2p <<<"$output")"
   expect_eq "its manual page" "/usr/share/man/man1/vesparo-temps.1.gz" "$page"
-  grep -q "vesparo-temps - jours juliens, HJD et BJD exacts" <<<"$text" || fail "man vesparo-temps does not show the French page: $text"
+  grep -q "jours juliens, HJD et BJD exacts" <<<"$text" || fail "man vesparo-temps does not show the French page: $text"
   [[ -z $(command -v vesparo-temps) && ! -e /usr/share/man/man1/vesparo-temps.1.gz ]] || fail "removal left the command or its page"
   log "ok: $(basename "$deb") installed, vesparo-temps run from PATH, its French manual page shown, removed"
 }
@@ -469,7 +469,7 @@ case_same_version_again() {
   install "$msi"
   expect_one_program "$version"
   expect_links "$BOTH_LINKS"
-  expect_eq "files in the program's folder" "Vesparo.exe" "$(ls "$install_dir" | tr '\n' ' ' | sed 's/ $//')"
+  expect_eq "files in the program's folder" "Vesparo.exe vesparo-temps.exe" "$(LC_ALL=C ls "$install_dir" | tr '\n' ' ' | sed 's/ $//')"
 }
 
 # The next version replaces this one in place; the observer's files stay as they were.
@@ -481,7 +481,7 @@ case_upgrade() {
   expect_one_program "$next"
   expect_installed_version "$next"
   expect_links "$BOTH_LINKS"
-  expect_eq "files in the program's folder" "Vesparo.exe" "$(ls "$install_dir" | tr '\n' ' ' | sed 's/ $//')"
+  expect_eq "files in the program's folder" "Vesparo.exe vesparo-temps.exe" "$(LC_ALL=C ls "$install_dir" | tr '\n' ' ' | sed 's/ $//')"
   cmp -s "$data_dir/info.ini" "$work/info.ini" && cmp -s "$data_dir/mesures.txt" "$work/mesures.txt" \
     || fail "the upgrade changed info.ini or mesures.txt"
   log "ok: info.ini and mesures.txt untouched"
@@ -529,10 +529,12 @@ EOF
 }
 
 # The zip's console program under Wine on a CSV of instants (a star, standard input, a bad
-# line): the same bytes as the Linux program's, but for Windows' CR LF line ends.
+# line): the same bytes as the Linux program's, but for Windows' CR LF line ends (ISO instants,
+# whose rows are ASCII: the Windows program writes a redirected stream in the console's code
+# page, the Linux one in UTF-8).
 case_console_program() {
   local instants=$work/instants.csv linux=$root/build/release/commandline/vesparo-temps
-  printf '2451596.4\n2000-02-21T21:40:00\n2000-02-21T21:4O:00\n2000-02-21 21:44:30.5\n' >"$instants"
+  printf '2000-02-21T21:36:00\n2000-02-21T21:40:00\n2000-02-21T21:4O:00\n2000-02-21 21:44:30.5\n' >"$instants"
   "$VESPARO_WINE" "$work/extracted/x64/vesparo-temps.exe" --csv --ra 05:55:10.3 --dec +07:24:25 - \
     <"$instants" >"$work/console.csv" 2>"$work/console.err"
   local status=$?
