@@ -556,7 +556,7 @@ bool CHeaderReader::ReadCoordinates() {
         }
     }
     o.equinox = kJ2000Equinox;
-    o.equinoxAssumed = true;
+    o.equinoxAssumed = o.frame == FitsFrame::kFk5;  // ICRS has no equinox to assume
     if (o.frame == FitsFrame::kFk5) {
         const char* equinoxKeyword = nullptr;
         const char* equinoxCard = FindEither("EQUINOX", "EPOCH", &equinoxKeyword);

@@ -62,7 +62,7 @@ struct FitsObservation {
     double rightAscension;  // degrees, as read
     double declination;     // degrees, as read
     double equinox;         // Julian epoch of the coordinates as read (2000 when assumed)
-    bool equinoxAssumed;    // no EQUINOX or EPOCH: J2000 assumed
+    bool equinoxAssumed;    // FK5 with no EQUINOX or EPOCH: J2000 assumed
     FitsFrame frame;
     bool frameAssumed;           // no RADESYS: the frame follows from the equinox
     double rightAscensionJ2000;  // degrees [0, 360): precessed when the equinox is not 2000

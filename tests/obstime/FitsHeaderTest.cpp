@@ -109,6 +109,7 @@ TEST(FitsHeader, SaysWhatItAssumed) {
 
     ASSERT_TRUE(ReadFitsObservationFromFile(VESPARO_FIXTURES "utstart.fits", &o, &refusal));
     EXPECT_EQ(o.frame, FitsFrame::kIcrs);
+    EXPECT_FALSE(o.equinoxAssumed);
     ASSERT_TRUE(ReadFitsObservationFromFile(VESPARO_FIXTURES "date-beg-end.fits", &o, &refusal));
     EXPECT_EQ(o.timeSource, FitsTimeSource::kStartToEnd);
     ASSERT_TRUE(ReadFitsObservationFromFile(VESPARO_FIXTURES "date-avg-leap.fits", &o, &refusal));
@@ -272,6 +273,19 @@ TEST(FitsHeader, ReadsValuesAsTheStandardWritesThem) {
     FitsRefusal refusal{};
     EXPECT_FALSE(ReadFitsObservation(notSimple.data(), notSimple.size(), &o, &refusal));
     EXPECT_EQ(refusal.reason, FitsRefusalReason::kNotFits);
+}
+
+TEST(FitsHeader, TakesEpochAndRadecsysForTheirNewerNames) {
+    const std::vector<uint8_t> bytes =
+        Header({"DATE-OBS= '2023-03-14T21:05:33.250'", "EXPTIME = 120", "OBJCTRA = '02:38:34.9'",
+                "OBJCTDEC= '+69:41:58'", "EPOCH   = 'J2023.2'", "RADECSYS= 'FK5'"});
+    FitsObservation o;
+    FitsRefusal refusal{};
+    ASSERT_TRUE(ReadFitsObservation(bytes.data(), bytes.size(), &o, &refusal)) << int(refusal.reason);
+    EXPECT_EQ(o.equinox, 2023.2);
+    EXPECT_NEAR(o.rightAscensionJ2000, 39.127186549193, 1e-9);  // as equinox-of-date.fits
+    EXPECT_NEAR(o.declinationJ2000, 69.599618229562, 1e-9);
+    EXPECT_EQ(Keywords(o), "DATE-OBS EXPTIME OBJCTRA OBJCTDEC EPOCH RADECSYS");
 }
 
 // The file reader stops at the block holding END and reports a failing read.

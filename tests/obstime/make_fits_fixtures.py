@@ -70,7 +70,7 @@ FIXTURES = {
         ("UT", "21:05:33"),
         ("EXPTIME", 30.0),
     ]),
-    # UTSTART beside a date; an EPOCH instead of EQUINOX, with RADESYS ICRS.
+    # UTSTART beside a date; RADESYS ICRS: the coordinates are used as they are.
     "utstart.fits": header([
         ("DATE-OBS", "1998-03-14"),
         ("UTSTART", "23:59:50"),
