@@ -14,6 +14,7 @@ packages=(
   wixl msitools zip unzip binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   python3 python3-pil icoutils
   clang-format
+  dpkg-dev man-db
 )
 
 missing=()
