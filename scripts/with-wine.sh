@@ -9,8 +9,16 @@
 #   VESPARO_SESSION_DIR  a scratch folder removed at the end
 # With VESPARO_DPI=N in the environment, the session's screen has N dots per inch (96 is 100 %,
 # 144 is 150 %, 192 is 200 %); COMMAND then sees VESPARO_EXPECT_DPI=N too.
+# The whole session (Xvfb, Wine, COMMAND and everything it starts) runs in a network namespace
+# whose only interface is the loopback (scripts/lib/loopback-only.sh): no program run here can
+# reach anything beyond this machine, whatever its settings say.
 # The exit code is COMMAND's.
 set -uo pipefail
+
+loopback_only=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lib/loopback-only.sh
+if [[ ${VESPARO_LOOPBACK_ONLY:-} != 1 ]] || ! "$loopback_only" --check; then
+  exec "$loopback_only" "$(realpath "${BASH_SOURCE[0]}")" "$@"
+fi
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
@@ -70,8 +78,19 @@ done
 [[ -s $session/display ]] || fail "Xvfb gave no display number"
 export DISPLAY=:$(tr -d '[:space:]' <"$session/display")
 
+# wait_server: waits for this prefix's server to end, as "wineserver -w" does, for 2 minutes at
+# most. Now and then the prefix's new services and desktop stay on after wineboot has returned
+# (seen with the session in its own network namespace, on a loaded machine), and the server with
+# them: the prefix is made by then, so they are ended.
+wait_server() {
+  timeout 120 "$WINESERVER" -w && return 0
+  echo "with-wine: the prefix's services did not end; ending them" >&2
+  "$WINESERVER" -k >/dev/null 2>&1
+  "$WINESERVER" -w
+}
+
 "$WINE" wineboot -u </dev/null >/dev/null 2>&1 || fail "wineboot failed"
-"$WINESERVER" -w
+wait_server
 # Without a window manager, Wine waits for one on each managed window: make windows unmanaged.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
 # Debian's Wine misses its own fonts in new prefixes ("MS Sans Serif", Tahoma, Marlett).
@@ -82,7 +101,7 @@ if [[ -n ${VESPARO_DPI:-} ]]; then
     </dev/null >/dev/null 2>&1 || fail "could not set the screen's resolution"
   export VESPARO_EXPECT_DPI=$VESPARO_DPI
 fi
-"$WINESERVER" -w
+wait_server
 # A persistent server and one warm-up, so Wine's background services don't hold on to the
 # output pipes of the commands that follow and each Wine start is quick.
 "$WINESERVER" -p
