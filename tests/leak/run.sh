@@ -19,7 +19,9 @@ root=$(cd "$here/../.." && pwd)
 # cycles (the leaked blocks fill the room the warm-up left in the heap) and then 1.2 KB a cycle;
 # the program before that leak went 5,936 -> 5,952 KB, all of it in the first 20 cycles and flat
 # for the 100 after. Hence 20 warm-up cycles and 100 counted ones, and a bound of 16 KB: four
-# pages for a sound program that stays within one, three times less than that leak grows.
+# pages for a sound program that stays within one, three times less than that leak grows. With
+# these figures: 6,032 -> 6,092 KB (+60 KB, fails) for the leaking program, 5,948 -> 5,952 KB
+# (+4 KB, passes) for the one before it.
 cycles=100 bound_kb=16 warm_up_cycles=20
 [[ $# -ge 1 ]] || { echo "usage: tests/leak/run.sh path/to/Vesparo.exe [--cycles N] [--bound-kb K]" >&2; exit 2; }
 exe=$(realpath -m "$1"); shift
