@@ -124,6 +124,14 @@ if [[ -x tests/e2e/run.sh && -f build/win64/Vesparo.exe ]] && ready win64 "end t
   count_summary "end to end" e2e "$logs/e2e.log" $?
 fi
 
+# The leak check: the real program through a fixed number of dialog cycles, its committed memory
+# compared before and after them (tests/leak/run.sh).
+if [[ -x tests/leak/run.sh && -f build/win64/Vesparo.exe ]] && ready win64 "leak check"; then
+  echo "== leak check"
+  tests/leak/run.sh build/win64/Vesparo.exe >"$logs/leak.log" 2>&1
+  count_summary "leak check" leak "$logs/leak.log" $?
+fi
+
 # The packages of out/dist/, then installed, upgraded and removed in a Wine prefix of their own
 # (with the probes of the win64 build).
 if [[ -x scripts/package.sh && -x tests/package/run.sh ]] && ready win64 package && ready i686 package; then
