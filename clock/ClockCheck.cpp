@@ -136,10 +136,14 @@ void CClockCheck::Start(HWND window, ChangeCallback onChange, void* context) {
 void CClockCheck::Stop() {
     // Detached first, so that ending a running check neither schedules nor calls back.
     const HWND window = m_hWnd;
-    const bool timerRuns = m_bRunning || m_nScheduledMs != 0;
+    const bool timerRuns = m_bRunning || m_nScheduledMs != 0 || m_bReleaseDue;
     m_hWnd = nullptr;
     m_pfnOnChange = nullptr;
     if (m_bRunning) EndCheck(ClockCheckOutcome::NoAnswer);
+    if (m_bReleaseDue) {
+        m_bReleaseDue = false;
+        ReleaseWinsock();
+    }
     if (window != nullptr && timerRuns) AfxKillTimer(window, kClockTimerId);
     m_nScheduledMs = 0;
     m_bCheckSoon = false;
@@ -147,7 +151,17 @@ void CClockCheck::Stop() {
 
 bool CClockCheck::OnTimer(UINT_PTR id) {
     if (id != kClockTimerId) return false;
-    if (m_bRunning) {
+    if (m_bReleaseDue) {
+        m_bReleaseDue = false;
+        if (!m_bRunning && m_hStaleResolve == nullptr) ReleaseWinsock();
+        const UINT next = m_nAfterReleaseMs;
+        m_nScheduledMs = 0;
+        if (next != 0) {
+            Schedule(next);
+        } else if (m_hWnd != nullptr) {
+            AfxKillTimer(m_hWnd, kClockTimerId);
+        }
+    } else if (m_bRunning) {
         EndCheck(ClockCheckOutcome::NoAnswer);  // the time-out
     } else if (m_nScheduledMs != 0) {
         BeginCheck();
@@ -185,6 +199,11 @@ bool CClockCheck::TipLine(char* out, size_t size) const {
 
 void CClockCheck::Schedule(UINT delayMs) {
     if (m_hWnd == nullptr) return;
+    if (m_bReleaseDue) {  // the timer unloads Winsock first, then waits this
+        m_nAfterReleaseMs = delayMs;
+        m_nScheduledMs = delayMs;
+        return;
+    }
     m_nScheduledMs = AfxSetTimer(m_hWnd, kClockTimerId, delayMs) != 0 ? delayMs : 0;
 }
 
@@ -195,6 +214,7 @@ void CClockCheck::NotifyChange() {
 void CClockCheck::BeginCheck() {
     m_nScheduledMs = 0;
     m_bCheckSoon = false;
+    m_bResolvedByName = false;
     ++m_nChecksStarted;
 
     char text[kClockServerTextSize];
@@ -233,6 +253,7 @@ void CClockCheck::BeginCheck() {
 
     uint32_t address = 0;
     if (ParseIPv4(host, &address)) return SendRequest(address);
+    m_bResolvedByName = true;
     m_hResolve =
         m_pWinsock->pfnAsyncGetHostByName(m_hWnd, WM_CLOCK_RESOLVED, host, m_hostEntry, sizeof m_hostEntry);
     if (m_hResolve == nullptr) return EndCheck(ClockCheckOutcome::NoAnswer);
@@ -244,7 +265,7 @@ void CClockCheck::OnResolved(WPARAM wParam, LPARAM lParam) {
     if (m_hStaleResolve != nullptr && reinterpret_cast<HANDLE>(wParam) == m_hStaleResolve) {
         // The cancelled resolution is over: Winsock may go, unless a new check holds it.
         m_hStaleResolve = nullptr;
-        if (!m_bRunning) ReleaseWinsock();
+        if (!m_bRunning) ReleaseWinsockLater();
         return;
     }
     if (!m_bRunning || m_hResolve == nullptr || reinterpret_cast<HANDLE>(wParam) != m_hResolve) return;
@@ -330,9 +351,11 @@ void CClockCheck::EndCheck(ClockCheckOutcome outcome) {
         m_pWinsock->pfnCancelAsyncRequest(m_hResolve);
         m_hStaleResolve = m_hResolve;
         m_hResolve = nullptr;
-    } else if (m_hStaleResolve == nullptr) {
-        ReleaseWinsock();
     }
+    const bool releaseNow = m_hStaleResolve == nullptr && !m_bResolvedByName;
+    const bool releaseLater = m_hStaleResolve == nullptr && m_bResolvedByName;
+    m_bResolvedByName = false;
+    if (releaseNow) ReleaseWinsock();
 
     m_lastOutcome = outcome;
     if (outcome == ClockCheckOutcome::Answer) m_nPeriodMs = kClockPeriodMs;
@@ -342,5 +365,17 @@ void CClockCheck::EndCheck(ClockCheckOutcome outcome) {
     m_nScheduledMs = 0;
     if (m_hWnd != nullptr) Schedule(m_bCheckSoon ? s_nTimeChangeDelayMs : m_nPeriodMs);
     m_bCheckSoon = false;
+    if (releaseLater) ReleaseWinsockLater();
     NotifyChange();
+}
+
+void CClockCheck::ReleaseWinsockLater() {
+    if (m_hWnd == nullptr) return ReleaseWinsock();
+    if (!m_bReleaseDue) m_nAfterReleaseMs = m_nScheduledMs;
+    m_bReleaseDue = true;
+    if (AfxSetTimer(m_hWnd, kClockTimerId, kClockWinsockReleaseDelayMs) == 0) {
+        m_bReleaseDue = false;
+        ReleaseWinsock();
+        if (m_nAfterReleaseMs != 0) Schedule(m_nAfterReleaseMs);
+    }
 }

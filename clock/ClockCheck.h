@@ -50,6 +50,9 @@ constexpr UINT kClockLongestPeriodMs = 64 * 3600 * 1000;  // a server's "kiss-o'
 // the round trip allowed would be refused anyway).
 constexpr UINT kClockResolveTimeoutMs = 10 * 1000;
 constexpr UINT kClockReplyTimeoutMs = static_cast<UINT>(kSntpMaxRoundTripMicros / 1000);
+// After a name's resolution has posted its message, the system's thread that did it may still be
+// returning through Winsock's code: the library is unloaded this much later, on the same timer.
+constexpr UINT kClockWinsockReleaseDelayMs = 2 * 1000;
 
 // The system's routines, as the check uses them.
 struct ClockCheckApi {
@@ -135,6 +138,8 @@ private:
     void EndCheck(ClockCheckOutcome outcome);
     // Cleans Winsock up and unloads it.
     void ReleaseWinsock();
+    // The same, kClockWinsockReleaseDelayMs later, the schedule kept.
+    void ReleaseWinsockLater();
     void Schedule(UINT delayMs);
     void NotifyChange();
 
@@ -160,6 +165,9 @@ private:
     uint64_t m_nSentStamp = 0;           // our request's transmit timestamp
     int64_t m_nSentMicros = 0;
     HANDLE m_hStaleResolve = nullptr;  // a cancelled resolution whose message is still to come
+    bool m_bResolvedByName = false;    // the running check asked for a resolution
+    bool m_bReleaseDue = false;        // the timer's next tick unloads Winsock, then schedules
+    UINT m_nAfterReleaseMs = 0;        // the delay then scheduled (0: none)
     // Where the resolution writes its result (MAXGETHOSTSTRUCT bytes); kept for the object's life,
     // since a cancelled resolution may still write it.
     char m_hostEntry[1024];

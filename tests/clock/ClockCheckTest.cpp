@@ -200,8 +200,17 @@ TEST_F(ClockCheckTest, NoServerAtAllIsNoAnswer) {
     // A name that does not resolve (the tests run with no network but the loopback).
     Renew();
     UseServer("no-such-host.invalid");
+    const int freesBefore = s_frees;
     EXPECT_EQ(RunOneCheck(), ClockCheckOutcome::NoAnswer);
     EXPECT_EQ(TipLine(), "");
+    // The resolution's thread may still be inside Winsock after its message: the library stays
+    // a moment longer (unloading it under that thread crashed the program), and the next check
+    // keeps its place.
+    EXPECT_EQ(s_frees, freesBefore) << "Winsock unloaded at once after a resolution";
+    EXPECT_EQ(Check().GetScheduledDelayMs(), kClockPeriodMs);
+    ASSERT_TRUE(
+        PumpUntil([freesBefore] { return s_frees == freesBefore + 1; }, kClockWinsockReleaseDelayMs + 3000));
+    EXPECT_EQ(Check().GetScheduledDelayMs(), kClockPeriodMs);
 }
 
 TEST_F(ClockCheckTest, KissOfDeathDoublesTheWait) {

@@ -88,4 +88,7 @@ committed_kb() { field pagefile_kb "$(probe counts "$PROGRAM_WINPID")"; }
   (( grown <= bound_kb )) || fail "the program grew by $grown KB in $cycles dialog cycles (bound $bound_kb KB)"
   log "ok: within the bound"
 )
-if [[ $? -eq 0 ]]; then verdict 1 0; else verdict 0 1; fi
+if [[ $? -eq 0 ]]; then verdict 1 0; fi
+# What the program wrote, a crash's backtrace among it, for the log.
+[[ -s $SCEN_DIR/program.out ]] && { echo "--- the program's output"; tail -n 60 "$SCEN_DIR/program.out"; }
+verdict 0 1
