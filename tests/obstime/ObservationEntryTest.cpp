@@ -87,8 +87,7 @@ TEST(ObservationEntryTest, StartTimeToTheMillisecond) {
         {"21:05:33.250", EntryVerdict::Valid, nullptr},
         {"23:59:60.5", EntryVerdict::Valid, nullptr},  // the date decides whether it exists
         {"21:05:33.2501", EntryVerdict::Refused,
-         "Au plus trois d\xE9"
-         "cimales (la milliseconde)"},
+         "Au plus 3 d\xE9" "cimales (ms)"},
         {"3", EntryVerdict::Refused, "Heures de 00 \xE0 23"},
         {"24", EntryVerdict::Refused, "Heures de 00 \xE0 23"},
         {"21:6", EntryVerdict::Refused, "Minutes de 00 \xE0 59"},
@@ -122,10 +121,10 @@ TEST(ObservationEntryTest, ExposureLength) {
         {".5", EntryVerdict::Valid, nullptr},
         {"86400", EntryVerdict::Valid, nullptr},
         {"86400.001", EntryVerdict::Refused, "Au plus 86400 s (un jour)"},
-        {"-1", EntryVerdict::Refused, "Un nombre de secondes, ex. 120 ou 0.5"},
-        {"1e3", EntryVerdict::Refused, "Un nombre de secondes, ex. 120 ou 0.5"},
-        {"1.2.3", EntryVerdict::Refused, "Un nombre de secondes, ex. 120 ou 0.5"},
-        {"120 s", EntryVerdict::Refused, "Un nombre de secondes, ex. 120 ou 0.5"},
+        {"-1", EntryVerdict::Refused, "Des secondes, ex. 120 ou 0.5"},
+        {"1e3", EntryVerdict::Refused, "Des secondes, ex. 120 ou 0.5"},
+        {"1.2.3", EntryVerdict::Refused, "Des secondes, ex. 120 ou 0.5"},
+        {"120 s", EntryVerdict::Refused, "Des secondes, ex. 120 ou 0.5"},
     };
     for (const EntryCase& c : cases) {
         double seconds = -1.0;
