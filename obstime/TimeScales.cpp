@@ -114,12 +114,29 @@ int32_t ShiftDay(int32_t mjd, double days) {
 
 }  // namespace
 
-bool UtcFromCalendar(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second,
-                     DayAndSeconds* utc) {
+namespace {
+
+bool DateAndTimeExist(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second) {
     if (year < kFirstCalendarYear || year > kLastCalendarYear) return false;
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
-    if (!(second >= 0.0)) return false;  // also refuses NaN
+    return second >= 0.0;  // also refuses NaN
+}
+
+}  // namespace
+
+bool ScaleFromCalendar(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second,
+                       DayAndSeconds* t) {
+    if (!DateAndTimeExist(year, month, day, hour, minute, second) || !(second < kSecondsPerMinute))
+        return false;
+    t->mjd = MjdOfDate(year, month, day);
+    t->seconds = double(hour * kSecondsPerHour + minute * kSecondsPerMinute) + second;
+    return true;
+}
+
+bool UtcFromCalendar(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second,
+                     DayAndSeconds* utc) {
+    if (!DateAndTimeExist(year, month, day, hour, minute, second)) return false;
     const int32_t mjd = MjdOfDate(year, month, day);
     const double dayLength = UtcDayLength(mjd);
     double secondLimit = kSecondsPerMinute;

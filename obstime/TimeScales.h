@@ -46,6 +46,11 @@ constexpr int32_t kLastCalendarYear = 9999;
 bool UtcFromCalendar(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second,
                      DayAndSeconds* utc);
 
+// ScaleFromCalendar: the same for a date and time of a uniform scale (TAI, TT, TDB): every day
+// has 86,400 s and second < 60 always.
+bool ScaleFromCalendar(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second,
+                       DayAndSeconds* t);
+
 // CalendarFromUtc: the Gregorian date and time of day of a UTC instant (the inverse of the above;
 // 23:59:60.xxx within a leap second).
 void CalendarFromUtc(DayAndSeconds utc, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,

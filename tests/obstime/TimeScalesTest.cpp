@@ -146,6 +146,13 @@ TEST(TimeScales, AcceptsTheLeapSecondOnlyWhereItExists) {
             EXPECT_EQ(utc.mjd, -7);
         }
     }
+    // The uniform scales have no leap second and no short day.
+    DayAndSeconds t{};
+    EXPECT_FALSE(ScaleFromCalendar(2016, 12, 31, 23, 59, 60.0, &t));
+    EXPECT_FALSE(ScaleFromCalendar(2016, 12, 32, 0, 0, 0.0, &t));
+    ASSERT_TRUE(ScaleFromCalendar(1961, 7, 31, 23, 59, 59.97, &t));
+    EXPECT_EQ(t.mjd, 37511);
+    EXPECT_NEAR(t.seconds, 86399.97, 1e-9);
 }
 
 TEST(TimeScales, CalendarDaysMatchTheirModifiedJulianDays) {
