@@ -215,6 +215,21 @@ DayAndSeconds RoundToMillisecond(DayAndSeconds utc, double dayLength) {
     return rounded;
 }
 
+JulianDateParts UtcJulianDateParts(DayAndSeconds utc, double dayLength) {
+    constexpr double kBillionthsPerDay = 1e9;
+    constexpr int32_t kHalfDayBillionths = 500000000;
+    constexpr int32_t kWholeDayBillionths = 1000000000;
+    // The Julian day of MJD 0's midnight is 2400000.5: the half day goes into the billionths.
+    JulianDateParts parts = {utc.mjd + 2400000,
+                             TruncateToInt32(std::floor(utc.seconds / dayLength * kBillionthsPerDay + 0.5))};
+    parts.billionths += kHalfDayBillionths;
+    while (parts.billionths >= kWholeDayBillionths) {
+        parts.billionths -= kWholeDayBillionths;
+        parts.whole += 1;
+    }
+    return parts;
+}
+
 void FormatInstantText(CalendarDate date, TimeOfDay time, char* out, size_t size) {
     char dateText[kStartDateTextSize];
     char timeText[kStartTimeTextSize];

@@ -102,6 +102,11 @@ void FormatExposureSeconds(double seconds, char* out, size_t size);
 //   Given: utc; dayLength, the length of its UTC day in seconds (UtcDayLength(utc.mjd)).
 DayAndSeconds RoundToMillisecond(DayAndSeconds utc, double dayLength);
 
+// UtcJulianDateParts: JD (UTC) of an instant as nine-decimal parts, the day stretched on a
+// leap-second day as UtcJulianDate has it, without the rounding of one double on the way.
+//   Given: utc; dayLength, the length of its UTC day in seconds (UtcDayLength(utc.mjd)).
+JulianDateParts UtcJulianDateParts(DayAndSeconds utc, double dayLength);
+
 // Text of the middle of the exposure: "2023-03-14 21:06:33.250".
 constexpr size_t kInstantTextSize = 32;
 void FormatInstantText(CalendarDate date, TimeOfDay time, char* out, size_t size);

@@ -11,9 +11,10 @@
 BEGIN_MESSAGE_MAP(CTrayApp, CWinApp)
     ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)          // void f()
     ON_COMMAND(ID_TRAY_SHOW, &CTrayApp::OnShowConversion)  // void f()
+    ON_COMMAND(ID_TRAY_OBSERVATION, &CTrayApp::OnShowObservation)
 END_MESSAGE_MAP()
 
-CTrayApp::CTrayApp() = default;
+CTrayApp::CTrayApp() { m_conversionDlg.SetObservationDialog(&m_observationDlg); }
 
 CTrayApp::~CTrayApp() = default;
 
@@ -57,4 +58,9 @@ void CTrayApp::OnShowConversion() {
     // Returns at once when the dialog is already open (this can be reached from inside its own
     // modal loop, which keeps serving the tray icon).
     m_conversionDlg.DoModal();
+}
+
+void CTrayApp::OnShowObservation() {
+    // As the conversion dialog: returns at once when it is open already.
+    m_observationDlg.DoModal();
 }

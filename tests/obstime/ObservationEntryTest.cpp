@@ -195,6 +195,24 @@ TEST(ObservationEntryTest, JulianDatesShownWithEightDecimalsRoundedExactly) {
     }
 }
 
+TEST(ObservationEntryTest, UtcJulianDatePartsCountTheHalfDayAndTheStretchedLeapSecondDay) {
+    const struct {
+        DayAndSeconds utc;
+        double dayLength;
+        JulianDateParts parts;
+    } cases[] = {
+        {{60017, 75993.25}, 86400, {2460018, 379551505}},  // 2023-03-14 21:06:33.250
+        {{51544, 43200.0}, 86400, {2451545, 0}},          // 2000-01-01 12:00, J2000.0
+        {{51544, 0.0}, 86400, {2451544, 500000000}},
+        {{57753, 86400.5}, 86401, {2457754, 499994213}},  // inside 2016-12-31's leap second
+    };
+    for (const auto& c : cases) {
+        JulianDateParts p = UtcJulianDateParts(c.utc, c.dayLength);
+        EXPECT_EQ(p.whole, c.parts.whole) << c.utc.mjd << " " << c.utc.seconds;
+        EXPECT_EQ(p.billionths, c.parts.billionths) << c.utc.mjd << " " << c.utc.seconds;
+    }
+}
+
 // The middle of the fixture's exposure, 2023-03-14 21:06:33.250 UTC: the report gets the stamp
 // the conversion dialog would give for that instant.
 TEST(ObservationEntryTest, DateStampOfTheMiddleThroughTheConversionDialogsRules) {
