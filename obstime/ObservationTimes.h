@@ -70,8 +70,9 @@ struct ObservationTimes {
 //   Notes:
 //   1. Against astropy (Time.light_travel_time, builtin ephemeris, geocentric observer): HJD
 //      and BJD within 0.1 ms over 1900-2100 (bench/ObservationAccuracy.cpp measures it).
-//   2. 2000-02-21 21:36:00 UTC, RA 5h55m10.3s, Dec +7d24'25" gives HJD_UTC 2451596.402422463
-//      and BJD_TDB 2451596.403146629.
+//   2. 2000-02-21 21:36:00 UTC, RA 5h55m10.3s, Dec +7d24'25" gives HJD_UTC 2451596.402422464
+//      and BJD_TDB 2451596.403146630 (astropy: 2451596.4024224631 and 2451596.4031466292, both
+//      0.04 ms earlier).
 //   3. On a UTC day that ends with a leap second, JD (UTC) counts the day's 86,401 s as one day,
 //      as ERFA and astropy do; HJD (UTC) adds the correction to that JD.
 bool ComputeObservationTimes(DayAndSeconds utc, double rightAscension, double declination,
