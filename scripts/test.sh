@@ -70,6 +70,13 @@ if ready native "native tests" && [[ -f build/native/CTestTestfile.cmake ]]; the
   count_ctest "native tests" "$logs/ctest-native.log" $?
 fi
 
+# Every stage that starts a Windows program (the Windows tests, the DPI runs, end to end, the
+# package test) does so in a scripts/with-wine.sh session, which runs in a network namespace with
+# the loopback alone (scripts/lib/loopback-only.sh). Shown here once: nothing leaves the machine.
+echo "== loopback-only sessions"
+if scripts/lib/loopback-only.sh --self-test >"$logs/loopback-only.log" 2>&1; then stage_ok "loopback-only sessions"
+else stage_failed "loopback-only sessions" "$logs/loopback-only.log"; cat "$logs/loopback-only.log"; fi
+
 echo "== Windows tests under Wine"
 if ready win64 "Windows tests" && [[ -f build/win64/CTestTestfile.cmake ]]; then
   scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 \

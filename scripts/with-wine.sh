@@ -9,8 +9,16 @@
 #   VESPARO_SESSION_DIR  a scratch folder removed at the end
 # With VESPARO_DPI=N in the environment, the session's screen has N dots per inch (96 is 100 %,
 # 144 is 150 %, 192 is 200 %); COMMAND then sees VESPARO_EXPECT_DPI=N too.
+# The whole session (Xvfb, Wine, COMMAND and everything it starts) runs in a network namespace
+# whose only interface is the loopback (scripts/lib/loopback-only.sh): no program run here can
+# reach anything beyond this machine, whatever its settings say.
 # The exit code is COMMAND's.
 set -uo pipefail
+
+loopback_only=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lib/loopback-only.sh
+if [[ ${VESPARO_LOOPBACK_ONLY:-} != 1 ]] || ! "$loopback_only" --check; then
+  exec "$loopback_only" "$(realpath "${BASH_SOURCE[0]}")" "$@"
+fi
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
