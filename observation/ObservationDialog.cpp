@@ -154,6 +154,12 @@ BOOL CObservationDialog::OnInitDialog() {
     m_objectEdit.GetWindowText(m_szObject, int(sizeof m_szObject));
     Recalculate();
 
+    if (m_pClockReading != nullptr) {
+        char clockLine[kClockDialogLineSize];
+        FormatClockDialogLine(*m_pClockReading, clockLine, sizeof clockLine);
+        ::SetDlgItemTextA(m_hWnd, IDC_OBS_CLOCK_LINE, clockLine);
+    }
+
     if (m_pszImageAtOpening != nullptr) ReadImage(m_pszImageAtOpening);
     m_pszImageAtOpening = nullptr;
     return TRUE;

@@ -15,6 +15,7 @@
 // it is refused (an image dropped meanwhile is read into the open dialog instead).
 #pragma once
 
+#include "clock/ClockText.h"
 #include "framework/Button.h"
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
@@ -32,6 +33,10 @@ public:
     // already, reads the image into it and returns at once.
     INT_PTR DoModalWithImage(const wchar_t* path);
     bool IsOpen() const { return m_bOpen; }
+    // The clock check's last reading, shown on one line at each opening (how far the PC's clock,
+    // which the times typed or written by the camera came from, was off, and when that was
+    // measured). Not owned; none: the line stays empty.
+    void SetClockReading(const ClockReading* reading) { m_pClockReading = reading; }
 
     // The texts of the results as shown (the empty text when there is none): what each copy
     // button puts on the clipboard, and what the tests read.
@@ -111,6 +116,7 @@ private:
     bool m_bRestoring = false;  // the fields are being filled from "./info.ini": nothing to store
     bool m_bFilling = false;    // an image fills the fields: one recalculation at the end
     const wchar_t* m_pszImageAtOpening = nullptr;
+    const ClockReading* m_pClockReading = nullptr;
 
     char m_szObject[kObjectNameFieldSize] = "";
     char m_szMiddle[kInstantTextSize] = "";

@@ -29,6 +29,8 @@ BOOL CTrayApp::InitInstance() {
         m_pMainWnd = nullptr;
         return FALSE;
     }
+    // The observation times dialog shows the clock check's last reading, which the frame keeps.
+    m_observationDlg.SetClockReading(&frame->GetClockCheck().GetLastReading());
     frame->ShowWindow(SW_HIDE);
     frame->UpdateWindow();
 #ifdef VESPARO_SOAK_COUNTS
