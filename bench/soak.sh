@@ -24,14 +24,15 @@
 #                        the soak must fail it
 #   --warm-up-cycles N   cycles before the reference sample (default 3)
 #   --steps LIST         only these steps in each cycle, comma-separated, from hover, menu,
-#                        about, dialogs, taskbar (default: all), to find what makes a count grow
+#                        about, dialogs, observation, taskbar (default: all), to find what makes a
+#                        count grow
 # Builds what it needs (scripts/build.sh soak) and runs in its own Wine session. The table of
 # samples and the log: build/soak/results/. Exit code 0 when the verdict holds.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 
-minutes=3 program=soak warm_up_cycles=3 steps=hover,menu,about,dialogs,taskbar
+minutes=3 program=soak warm_up_cycles=3 steps=hover,menu,about,dialogs,observation,taskbar
 args=("$@")
 while [[ $# -gt 0 ]]; do
   case $1 in
@@ -43,7 +44,7 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 [[ $minutes =~ ^[0-9]+$ && $warm_up_cycles =~ ^[0-9]+$ && $program =~ ^(soak|leak)$ &&
-   $steps =~ ^(hover|menu|about|dialogs|taskbar)(,(hover|menu|about|dialogs|taskbar))*$ ]] \
+   $steps =~ ^(hover|menu|about|dialogs|observation|taskbar)(,(hover|menu|about|dialogs|observation|taskbar))*$ ]] \
   || { echo "soak: bad arguments" >&2; exit 2; }
 
 if [[ -z ${VESPARO_SESSION_DIR:-} ]]; then
@@ -149,6 +150,27 @@ step_dialogs() {  # conversion dialog, a date and a Julian day typed, the report
     || fail "Escape did not close the conversion dialog"
 }
 
+step_observation() {  # the observation times dialog from the menu, an exposure and a place typed
+  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  click_menu_item "$MENU_RECORD" "Temps de l'&observation..."
+  local record dialog
+  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "$OBSERVATION_TITLE") \
+    || fail "no observation times dialog"
+  dialog=$(field hwnd "$record")
+  local id_text
+  for id_text in "$IDC_OBS_DATE_EDIT:2023-03-14" "$IDC_OBS_TIME_EDIT:21:05:33.250" "$IDC_OBS_EXPOSURE_EDIT:120" \
+                 "$IDC_OBS_RA_EDIT:39.3582" "$IDC_OBS_DEC_EDIT:+69.6382"; do
+    click_control "$dialog" "${id_text%%:*}"
+    press_keys End shift+Home   # what an earlier cycle left is replaced
+    type_text "${id_text#*:}"
+  done
+  wait_until_text "$dialog" "$IDC_OBS_MIDDLE_VALUE" "2023-03-14 21:06:33.250" \
+    || fail "no middle of the exposure after typing"
+  press_keys Escape
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$OBSERVATION_TITLE" --timeout 5000 >/dev/null \
+    || fail "Escape did not close the observation times dialog"
+}
+
 # wait_until_text HWND ID TEXT: the control shows TEXT within two seconds.
 wait_until_text() {
   local want; want=$(hex "$3")
@@ -240,6 +262,7 @@ run_cycle() {
   wanted menu && run_step menu
   wanted about && run_step about
   wanted dialogs && run_step dialogs
+  wanted observation && run_step observation
   wanted hover && run_step hover
   # Every third cycle, or every cycle when nothing else is driven.
   if wanted taskbar && (( cycle % 3 == 0 || ${#steps} == 7 )); then
