@@ -198,6 +198,8 @@ void CObservationDialog::ReadImage(const wchar_t* path) {
     }
     if (!ReadFitsObservationFrom(&CImageFile::Read, &file, &observation, &refusal)) {
         FitsRefusalText(refusal, nullptr, refusalText, sizeof refusalText);
+        // The reason stands as a sentence of its own under the file's name.
+        if (refusalText[0] >= 'a' && refusalText[0] <= 'z') refusalText[0] = char(refusalText[0] - 'a' + 'A');
         ShowImageError(m_hWnd, path, refusalText);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "conversion/ConversionDialog.h"
 #include "observation/ImageFiles.h"
 #include "observation/ObservationDialog.h"
+#include "obstime/FitsFileReader.h"
 #include "res/resource.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FileBytes.h"
@@ -283,8 +285,8 @@ TEST_F(ObservationDialogTest, AFileThatCannotBeReadGivesABoxNamingItAndChangesNo
         std::wstring path;
         const char* why;  // a word of the reason
     } files[] = {
-        {folder + L"\\notes.fits", "FITS"},
-        {folder + L"\\short.fits", ""},
+        {folder + L"\\notes.fits", "Ce n'est pas un fichier FITS."},
+        {folder + L"\\short.fits", "Fichier FITS tronqu\xE9."},
         {folder + L"\\absent.fits", "n'existe pas"},
     };
     CObservationDialog dialog;
@@ -307,6 +309,60 @@ TEST_F(ObservationDialogTest, AFileThatCannotBeReadGivesABoxNamingItAndChangesNo
             EXPECT_EQ(after.time, before.time);
         }
     });
+}
+
+// Every image of the fixture set, each header dialect: what the reader takes from it reaches the
+// fields and gives the same middle back; what it refuses gives the box with its reason and leaves
+// the fields as they were.
+TEST_F(ObservationDialogTest, EachHeaderDialectOfTheFixtureSetReachesTheFieldsOrTheBox) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA(VESPARO_FITS_FIXTURES "/*.fits", &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE) << VESPARO_FITS_FIXTURES;
+    int readable = 0, refused = 0;
+    CObservationDialog dialog;
+    Run(dialog, [&](HWND dlg) {
+        do {
+            const std::string name = found.cFileName;
+            SCOPED_TRACE(name);
+            const std::string path = std::string(VESPARO_FITS_FIXTURES) + "/" + name;
+            FitsObservation expected;
+            FitsRefusal refusal;
+            const bool reads = ReadFitsObservationFromFile(path.c_str(), &expected, &refusal);
+            ::SetDlgItemTextA(dlg, IDC_OBS_DATE_EDIT, "1999-12-31");
+            ::SetDlgItemTextA(dlg, IDC_OBS_TIME_EDIT, "");
+            MessageBoxCloser closer(dlg);
+            ::SendMessageA(dlg, WM_DROPFILES,
+                           reinterpret_cast<WPARAM>(MakeDrop(std::wstring(path.begin(), path.end()))), 0);
+            if (reads) {
+                ++readable;
+                EXPECT_TRUE(MessageBoxCloser::Seen().empty());
+                const DayAndSeconds middle =
+                    RoundToMillisecond(expected.middleUtc, UtcDayLength(expected.middleUtc.mjd));
+                CalendarDate date;
+                TimeOfDay time;
+                CalendarFromUtc(middle, &date.year, &date.month, &date.day, &time.hour, &time.minute,
+                                &time.second);
+                char text[kInstantTextSize];
+                FormatInstantText(date, time, text, sizeof text);
+                EXPECT_EQ(ControlText(dlg, IDC_OBS_MIDDLE_VALUE), text);
+                EXPECT_EQ(ControlText(dlg, IDC_OBS_DATE_REASON), "");
+                EXPECT_EQ(ControlText(dlg, IDC_OBS_TIME_REASON), "");
+                if (expected.hasCoordinates) EXPECT_EQ(ControlText(dlg, IDC_OBS_HJD_VALUE).size(), 16u);
+            } else {
+                ++refused;
+                ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
+                char reason[256];
+                FitsRefusalText(refusal, nullptr, reason, sizeof reason);
+                reason[0] = char(std::toupper(static_cast<unsigned char>(reason[0])));
+                EXPECT_NE(MessageBoxCloser::Seen()[0].text.find(reason), std::string::npos)
+                    << MessageBoxCloser::Seen()[0].text;
+                EXPECT_EQ(ControlText(dlg, IDC_OBS_DATE_EDIT), "1999-12-31") << "unchanged";
+            }
+        } while (::FindNextFileA(search, &found));
+    });
+    ::FindClose(search);
+    EXPECT_GE(readable, 5);
+    EXPECT_GE(refused, 3);
 }
 
 BOOL WINAPI AnswerOpenDialog(LPOPENFILENAMEW request);
