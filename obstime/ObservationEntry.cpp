@@ -34,7 +34,8 @@ const char kHourReason[] = "Heures de 00 \xE0 23";
 const char kMinuteReason[] = "Minutes de 00 \xE0 59";
 const char kSecondReason[] = "Secondes de 00 \xE0 59";
 const char kDecimalsReason[] =
-    "Au plus 3 d\xE9" "cimales (ms)";
+    "Au plus 3 d\xE9"
+    "cimales (ms)";
 const char kExposureFormReason[] = "Des secondes, ex. 120 ou 0.5";
 const char kExposureLengthReason[] = "Au plus 86400 s (un jour)";
 
