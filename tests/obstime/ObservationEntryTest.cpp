@@ -87,7 +87,8 @@ TEST(ObservationEntryTest, StartTimeToTheMillisecond) {
         {"21:05:33.250", EntryVerdict::Valid, nullptr},
         {"23:59:60.5", EntryVerdict::Valid, nullptr},  // the date decides whether it exists
         {"21:05:33.2501", EntryVerdict::Refused,
-         "Au plus 3 d\xE9" "cimales (ms)"},
+         "Au plus 3 d\xE9"
+         "cimales (ms)"},
         {"3", EntryVerdict::Refused, "Heures de 00 \xE0 23"},
         {"24", EntryVerdict::Refused, "Heures de 00 \xE0 23"},
         {"21:6", EntryVerdict::Refused, "Minutes de 00 \xE0 59"},
@@ -202,7 +203,7 @@ TEST(ObservationEntryTest, UtcJulianDatePartsCountTheHalfDayAndTheStretchedLeapS
         JulianDateParts parts;
     } cases[] = {
         {{60017, 75993.25}, 86400, {2460018, 379551505}},  // 2023-03-14 21:06:33.250
-        {{51544, 43200.0}, 86400, {2451545, 0}},          // 2000-01-01 12:00, J2000.0
+        {{51544, 43200.0}, 86400, {2451545, 0}},           // 2000-01-01 12:00, J2000.0
         {{51544, 0.0}, 86400, {2451544, 500000000}},
         {{57753, 86400.5}, 86401, {2457754, 499994213}},  // inside 2016-12-31's leap second
     };
