@@ -1,6 +1,7 @@
 #include "bench/dialogs/BareObservationDialog.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "obstime/ObservationEntry.h"
 #include "obstime/SkyCoordinates.h"

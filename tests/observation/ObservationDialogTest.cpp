@@ -347,7 +347,9 @@ TEST_F(ObservationDialogTest, EachHeaderDialectOfTheFixtureSetReachesTheFieldsOr
                 EXPECT_EQ(ControlText(dlg, IDC_OBS_MIDDLE_VALUE), text);
                 EXPECT_EQ(ControlText(dlg, IDC_OBS_DATE_REASON), "");
                 EXPECT_EQ(ControlText(dlg, IDC_OBS_TIME_REASON), "");
-                if (expected.hasCoordinates) EXPECT_EQ(ControlText(dlg, IDC_OBS_HJD_VALUE).size(), 16u);
+                if (expected.hasCoordinates) {
+                    EXPECT_EQ(ControlText(dlg, IDC_OBS_HJD_VALUE).size(), 16u);
+                }
             } else {
                 ++refused;
                 ASSERT_EQ(MessageBoxCloser::Seen().size(), 1u);
