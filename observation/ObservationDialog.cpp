@@ -350,13 +350,13 @@ void CObservationDialog::Recalculate() {
                 CalendarFromUtc(shown, &middleDate.year, &middleDate.month, &middleDate.day, &middleTime.hour,
                                 &middleTime.minute, &middleTime.second);
                 FormatInstantText(middleDate, middleTime, m_szMiddle, sizeof m_szMiddle);
-                const JulianDateParts julianDate = UtcJulianDateParts(middle, dayLength);
-                FormatShownJulianDate(julianDate, m_szJulianDate, sizeof m_szJulianDate);
+                FormatUtcJulianDate(middle, dayLength, kShownJulianDateDecimals, m_szJulianDate,
+                                    sizeof m_szJulianDate);
                 CalendarDate stampDate;
                 TimeOfDay unused;
                 CalendarFromUtc(middle, &stampDate.year, &stampDate.month, &stampDate.day, &unused.hour,
                                 &unused.minute, &unused.second);
-                MakeDateStampInputs(stampDate, middle.seconds, dayLength, julianDate, &m_stampInputs);
+                MakeDateStampInputs(stampDate, middle, dayLength, &m_stampInputs);
                 m_bHaveMiddle = true;
 
                 ObservationTimes times;

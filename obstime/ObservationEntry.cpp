@@ -216,19 +216,25 @@ DayAndSeconds RoundToMillisecond(DayAndSeconds utc, double dayLength) {
     return rounded;
 }
 
-JulianDateParts UtcJulianDateParts(DayAndSeconds utc, double dayLength) {
-    constexpr double kBillionthsPerDay = 1e9;
-    constexpr int32_t kHalfDayBillionths = 500000000;
-    constexpr int32_t kWholeDayBillionths = 1000000000;
-    // The Julian day of MJD 0's midnight is 2400000.5: the half day goes into the billionths.
-    JulianDateParts parts = {utc.mjd + 2400000,
-                             TruncateToInt32(std::floor(utc.seconds / dayLength * kBillionthsPerDay + 0.5))};
-    parts.billionths += kHalfDayBillionths;
-    while (parts.billionths >= kWholeDayBillionths) {
-        parts.billionths -= kWholeDayBillionths;
-        parts.whole += 1;
+void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char* out, size_t size) {
+    constexpr int kMostDecimals = 9;
+    if (decimals < 1) decimals = 1;
+    if (decimals > kMostDecimals) decimals = kMostDecimals;
+    int32_t unitsPerDay = 1;
+    for (int i = 0; i < decimals; ++i) unitsPerDay *= 10;
+    // The Julian day of MJD 0's midnight is 2400000.5: the half day goes into the units.
+    int32_t whole = utc.mjd + 2400000;
+    int32_t units =
+        TruncateToInt32(std::floor(utc.seconds / dayLength * unitsPerDay + 0.5)) + unitsPerDay / 2;
+    while (units >= unitsPerDay) {
+        units -= unitsPerDay;
+        whole += 1;
     }
-    return parts;
+    CBoundedText text(out, size);
+    text.AppendInt(whole);
+    text.AppendChar('.');
+    for (int32_t scale = unitsPerDay / 10; scale >= 1; scale /= 10)
+        text.AppendChar(char('0' + units / scale % 10));
 }
 
 void FormatInstantText(CalendarDate date, TimeOfDay time, char* out, size_t size) {
@@ -260,8 +266,7 @@ void FormatShownJulianDate(JulianDateParts parts, char* out, size_t size) {
         text.AppendChar(char('0' + units / scale % 10));
 }
 
-void MakeDateStampInputs(CalendarDate date, double secondsOfDay, double dayLength,
-                         JulianDateParts julianDateUtc, DateStampInputs* inputs) {
+void MakeDateStampInputs(CalendarDate date, DayAndSeconds utc, double dayLength, DateStampInputs* inputs) {
     {
         CBoundedText text(inputs->year, sizeof inputs->year);
         for (int32_t scale = 1000; scale >= 1; scale /= 10)
@@ -274,25 +279,15 @@ void MakeDateStampInputs(CalendarDate date, double secondsOfDay, double dayLengt
     {
         CBoundedText text(inputs->decimalDayLabel, sizeof inputs->decimalDayLabel);
         text.Append(kDecimalDayCaption);
-        text.AppendFixed(date.day + secondsOfDay / dayLength, 8);
+        text.AppendFixed(date.day + utc.seconds / dayLength, 8);
     }
     {
-        // Five decimals from the exact parts: "JJ=" and the Julian date as the conversion dialog
-        // writes it, here rounded from the nine decimals the core gives.
-        constexpr int32_t kBillionthsPerUnit = 10000;
-        constexpr int32_t kUnitsPerDay = 100000;
-        int32_t whole = julianDateUtc.whole;
-        int32_t units = (julianDateUtc.billionths + kBillionthsPerUnit / 2) / kBillionthsPerUnit;
-        if (units >= kUnitsPerDay) {
-            units -= kUnitsPerDay;
-            whole += 1;
-        }
+        // "JJ=" and the Julian date with five decimals, as the conversion dialog writes it.
+        char julianDate[kShownJulianDateSize];
+        FormatUtcJulianDate(utc, dayLength, 5, julianDate, sizeof julianDate);
         CBoundedText text(inputs->julianDayLabel, sizeof inputs->julianDayLabel);
         text.Append(kJulianDayCaption);
-        text.AppendInt(whole);
-        text.AppendChar('.');
-        for (int32_t scale = kUnitsPerDay / 10; scale >= 1; scale /= 10)
-            text.AppendChar(char('0' + units / scale % 10));
+        text.Append(julianDate);
     }
 }
 

@@ -102,17 +102,21 @@ void FormatExposureSeconds(double seconds, char* out, size_t size);
 //   Given: utc; dayLength, the length of its UTC day in seconds (UtcDayLength(utc.mjd)).
 DayAndSeconds RoundToMillisecond(DayAndSeconds utc, double dayLength);
 
-// UtcJulianDateParts: JD (UTC) of an instant as nine-decimal parts, the day stretched on a
-// leap-second day as UtcJulianDate has it, without the rounding of one double on the way.
-//   Given: utc; dayLength, the length of its UTC day in seconds (UtcDayLength(utc.mjd)).
-JulianDateParts UtcJulianDateParts(DayAndSeconds utc, double dayLength);
+// FormatUtcJulianDate: JD (UTC) of an instant with a number of decimals, rounded once from the
+// instant itself (never from a rounded Julian date: 0.379551504629 gives .37955150 with eight
+// decimals, where rounding through nine would give .37955151). The day is stretched on a
+// leap-second day, as UtcJulianDate has it.
+//   Given: utc; dayLength, the length of its UTC day in seconds (UtcDayLength(utc.mjd));
+//   decimals, 1 to 9; out, a buffer of size bytes (kShownJulianDateSize).
+void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char* out, size_t size);
 
 // Text of the middle of the exposure: "2023-03-14 21:06:33.250".
 constexpr size_t kInstantTextSize = 32;
 void FormatInstantText(CalendarDate date, TimeOfDay time, char* out, size_t size);
 
 // FormatShownJulianDate: a Julian date with kShownJulianDateDecimals decimals, rounded from its
-// nine-decimal parts exactly (no double in between): "2460018.37955150".
+// nine-decimal parts on integers (no double in between): "2460018.37955150". (The nine decimals
+// were rounded once already: the eighth may then be off by one unit of the ninth, 86 µs.)
 constexpr size_t kShownJulianDateSize = 24;
 void FormatShownJulianDate(JulianDateParts parts, char* out, size_t size);
 
@@ -120,17 +124,15 @@ void FormatShownJulianDate(JulianDateParts parts, char* out, size_t size);
 // from ("JJ=" with five decimals, "Jour d\xE9" "cimal=" with eight), for the middle of the
 // exposure, and the year and month texts: FormatDateStamp then gives the report the same stamp
 // the conversion dialog would give for that instant.
-//   Given: date, the middle's UTC date; secondsOfDay and dayLength, its seconds into that day
-//   and the day's length (86,401 on a leap-second day: the decimal day then runs as JD (UTC)
-//   does); julianDateUtc, its JD (UTC) parts.
+//   Given: date, the middle's UTC date; utc, the middle; dayLength, the length of its day
+//   (86,401 on a leap-second day: the decimal day then runs as JD (UTC) does).
 struct DateStampInputs {
     char year[8];
     char month[8];
     char decimalDayLabel[48];
     char julianDayLabel[48];
 };
-void MakeDateStampInputs(CalendarDate date, double secondsOfDay, double dayLength,
-                         JulianDateParts julianDateUtc, DateStampInputs* inputs);
+void MakeDateStampInputs(CalendarDate date, DayAndSeconds utc, double dayLength, DateStampInputs* inputs);
 
 // The section of "./info.ini" that keeps the object between openings, beside the conversion's
 // "COORD" and the report's "INFO"; its keys hold the fields' texts as typed.

@@ -196,21 +196,26 @@ TEST(ObservationEntryTest, JulianDatesShownWithEightDecimalsRoundedExactly) {
     }
 }
 
-TEST(ObservationEntryTest, UtcJulianDatePartsCountTheHalfDayAndTheStretchedLeapSecondDay) {
+TEST(ObservationEntryTest, UtcJulianDateRoundedOnceFromTheInstant) {
     const struct {
         DayAndSeconds utc;
         double dayLength;
-        JulianDateParts parts;
+        int decimals;
+        const char* text;
     } cases[] = {
-        {{60017, 75993.25}, 86400, {2460018, 379551505}},  // 2023-03-14 21:06:33.250
-        {{51544, 43200.0}, 86400, {2451545, 0}},           // 2000-01-01 12:00, J2000.0
-        {{51544, 0.0}, 86400, {2451544, 500000000}},
-        {{57753, 86400.5}, 86401, {2457754, 499994213}},  // inside 2016-12-31's leap second
+        // 2023-03-14 21:06:33.250: .379551504629..., which nine decimals would round up first.
+        {{60017, 75993.25}, 86400, 8, "2460018.37955150"},
+        {{60017, 75993.25}, 86400, 9, "2460018.379551505"},
+        {{60017, 75993.25}, 86400, 5, "2460018.37955"},
+        {{51544, 43200.0}, 86400, 8, "2451545.00000000"},  // 2000-01-01 12:00, J2000.0
+        {{51544, 0.0}, 86400, 8, "2451544.50000000"},
+        {{51544, 86399.9999}, 86400, 5, "2451545.50000"},  // carried into the next Julian day
+        {{57753, 86400.5}, 86401, 8, "2457754.49999421"},  // inside 2016-12-31's leap second
     };
     for (const auto& c : cases) {
-        JulianDateParts p = UtcJulianDateParts(c.utc, c.dayLength);
-        EXPECT_EQ(p.whole, c.parts.whole) << c.utc.mjd << " " << c.utc.seconds;
-        EXPECT_EQ(p.billionths, c.parts.billionths) << c.utc.mjd << " " << c.utc.seconds;
+        char text[kShownJulianDateSize];
+        FormatUtcJulianDate(c.utc, c.dayLength, c.decimals, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.utc.mjd << " " << c.utc.seconds;
     }
 }
 
@@ -218,7 +223,7 @@ TEST(ObservationEntryTest, UtcJulianDatePartsCountTheHalfDayAndTheStretchedLeapS
 // the conversion dialog would give for that instant.
 TEST(ObservationEntryTest, DateStampOfTheMiddleThroughTheConversionDialogsRules) {
     DateStampInputs inputs;
-    MakeDateStampInputs({2023, 3, 14}, 75993.25, 86400, {2460018, 379551505}, &inputs);
+    MakeDateStampInputs({2023, 3, 14}, {60017, 75993.25}, 86400, &inputs);
     EXPECT_STREQ(inputs.year, "2023");
     EXPECT_STREQ(inputs.month, "03");
     EXPECT_STREQ(inputs.decimalDayLabel,
@@ -231,7 +236,7 @@ TEST(ObservationEntryTest, DateStampOfTheMiddleThroughTheConversionDialogsRules)
     EXPECT_STREQ(stamp, "230314.880 2460018.380");
 
     // Early in a month the decimal day gets its "0"; the JJ label carries into the next day.
-    MakeDateStampInputs({2023, 4, 2}, 86399.9999, 86400, {2460037, 499999999}, &inputs);
+    MakeDateStampInputs({2023, 4, 2}, {60036, 86399.9999}, 86400, &inputs);
     EXPECT_STREQ(inputs.julianDayLabel, "JJ=2460037.50000");
     FormatDateStamp(inputs.year, inputs.month, inputs.decimalDayLabel, inputs.julianDayLabel, stamp,
                     sizeof stamp);
