@@ -25,10 +25,10 @@ constexpr int kCoordinateDecimals = 6;
 constexpr size_t kSourceTextCapacity = kImagePathCapacity + 256;
 
 const char kKeywordsIntro[] = "Mots-cl\xE9s lus : ";
-const char kTimeScaleAssumed[] = " (UTC suppos\xE9)";
+const char kTimeScaleAssumed[] = "UTC suppos\xE9";
 const char kEquinoxAssumed[] =
-    " (\xE9quinoxe J2000 suppos\xE9"
-    "e)";
+    "\xE9quinoxe J2000 suppos\xE9"
+    "e";
 const char kLeapNotePrefix[] = "* La table des secondes intercalaires a expir\xE9 le ";
 const char kLeapNoteSuffix[] =
     " : une seconde annonc\xE9"
@@ -255,9 +255,17 @@ void CObservationDialog::ReadImage(const wchar_t* path) {
         if (i > 0) AppendCp1252(source, kSourceTextCapacity, &length, ", ");
         AppendCp1252(source, kSourceTextCapacity, &length, observation.keywords[i]);
     }
-    if (observation.timeScaleAssumed) AppendCp1252(source, kSourceTextCapacity, &length, kTimeScaleAssumed);
-    if (observation.hasCoordinates && observation.equinoxAssumed)
-        AppendCp1252(source, kSourceTextCapacity, &length, kEquinoxAssumed);
+    // What the header left out and was assumed: "; UTC suppos\xE9, \xE9quinoxe J2000 suppos\xE9" "e".
+    const char* assumed[2] = {
+        observation.timeScaleAssumed ? kTimeScaleAssumed : nullptr,
+        observation.hasCoordinates && observation.equinoxAssumed ? kEquinoxAssumed : nullptr};
+    const char* separator = " ; ";
+    for (const char* assumption : assumed) {
+        if (assumption == nullptr) continue;
+        AppendCp1252(source, kSourceTextCapacity, &length, separator);
+        AppendCp1252(source, kSourceTextCapacity, &length, assumption);
+        separator = ", ";
+    }
     ::SetWindowTextW(::GetDlgItem(m_hWnd, IDC_OBS_SOURCE_LABEL), source);
     Recalculate();
 }
