@@ -12,8 +12,6 @@ constexpr size_t kCardsPerBlock = kFitsBlockSize / kFitsCardSize;  // 36
 constexpr size_t kKeywordLength = 8;
 constexpr size_t kValueStart = 10;                                  // after "KEYWORD = "
 constexpr size_t kValueTextSize = kFitsCardSize - kValueStart + 1;  // a whole value field and a NUL
-constexpr int kSecondsPerHour = 3600;
-constexpr int kSecondsPerMinute = 60;
 // Equinoxes before this are FK4's (B1950 and the like) when RADESYS does not say otherwise.
 constexpr double kFirstFk5Equinox = 1984.0;
 constexpr double kJ2000Equinox = 2000.0;
@@ -169,6 +167,12 @@ bool SameWord(const char* text, const char* word) {
     return *text == '\0';
 }
 
+void CopyKeyword(char (&out)[kFitsKeywordSize], const char* keyword) {
+    size_t n = 0;
+    for (; n + 1 < kFitsKeywordSize && keyword[n] != '\0'; ++n) out[n] = keyword[n];
+    out[n] = '\0';
+}
+
 // ---------------------------------------------------------------------------------------------
 // The header being read: its cards, the keywords used and the refusal, if any.
 
@@ -202,16 +206,13 @@ public:
 
     void Use(const char* keyword) {
         if (m_observation->keywordCount == kMaxFitsKeywordsUsed) return;
-        char* slot = m_observation->keywords[m_observation->keywordCount++];
-        std::strncpy(slot, keyword, kFitsKeywordSize - 1);
-        slot[kFitsKeywordSize - 1] = '\0';
+        CopyKeyword(m_observation->keywords[m_observation->keywordCount++], keyword);
     }
 
     bool Refuse(FitsRefusalReason reason, const char* keyword,
                 CoordinateError coordinateError = CoordinateError::kNone) {
         m_refusal->reason = reason;
-        std::strncpy(m_refusal->keyword, keyword, kFitsKeywordSize - 1);
-        m_refusal->keyword[kFitsKeywordSize - 1] = '\0';
+        CopyKeyword(m_refusal->keyword, keyword);
         m_refusal->coordinateError = coordinateError;
         return false;
     }

@@ -166,6 +166,7 @@ void CalendarFromUtc(DayAndSeconds utc, int32_t* year, int32_t* month, int32_t* 
 }
 
 double UtcDayLength(int32_t mjd) {
+    if (mjd == INT32_MAX) return kSecondsPerDay;  // far past the table: no step known
     const DriftRule today = RuleOfDay(mjd);
     const DriftRule tomorrow = RuleOfDay(mjd + 1);
     // TAI - UTC at the next 0h by tomorrow's rule, less where today's rule would have reached.

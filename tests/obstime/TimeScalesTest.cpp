@@ -281,6 +281,11 @@ TEST(TimeScales, UniformSecondsStayWithinTheDay) {
     EXPECT_EQ(cases[2].seconds, 0.0);
     EXPECT_EQ(cases[3].mjd, INT32_MAX);
     EXPECT_EQ(cases[4].mjd, INT32_MIN);
+    // The ends of the day count stay defined through the UTC conversions too.
+    EXPECT_EQ(UtcDayLength(INT32_MAX), kSecondsPerDay);
+    EXPECT_EQ(UtcFromTai(cases[3]).mjd, INT32_MAX - 1);  // TAI's 0h is 23:59:23 UTC the day before
+    EXPECT_EQ(UtcFromTai(cases[3]).seconds, kSecondsPerDay - 37.0);
+    EXPECT_EQ(UtcFromTai(cases[4]).mjd, INT32_MIN);
 }
 
 }  // namespace
