@@ -431,9 +431,15 @@ void CObservationDialog::OnChangeDeclination() {
     Recalculate();
 }
 
-void CObservationDialog::OnCopyJulianDate() { CopyTextToClipboard(m_hWnd, m_szJulianDate); }
-void CObservationDialog::OnCopyHeliocentric() { CopyTextToClipboard(m_hWnd, m_szHeliocentric); }
-void CObservationDialog::OnCopyBarycentric() { CopyTextToClipboard(m_hWnd, m_szBarycentric); }
+void CObservationDialog::OnCopyJulianDate() {
+    CopyTextToClipboard(m_hWnd, m_szJulianDate, kProgramTextCodePage);
+}
+void CObservationDialog::OnCopyHeliocentric() {
+    CopyTextToClipboard(m_hWnd, m_szHeliocentric, kProgramTextCodePage);
+}
+void CObservationDialog::OnCopyBarycentric() {
+    CopyTextToClipboard(m_hWnd, m_szBarycentric, kProgramTextCodePage);
+}
 
 void CObservationDialog::OnReport() {
     if (!m_bHaveMiddle) return;
