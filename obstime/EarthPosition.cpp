@@ -1,5 +1,6 @@
 #include "obstime/EarthPosition.h"
 
+#include "obstime/PeriodicArguments.h"
 #include "obstime/PlanetSeries.h"
 
 #include <cmath>
@@ -51,38 +52,37 @@ constexpr MeanElement kPlutoNodeLongitudeDegrees = {110.30393684, -0.01183482};
 constexpr int32_t kKeplerIterations = 6;  // Newton's steps from E = M; e = 0.25 converges in 4
 constexpr double kCenturiesPerMillennium = 10.0;
 
-// One coordinate (L, B or R) of a planet: sum over k of t^k times the sum of its series' terms.
-// Returns the pointer past the coordinate's last term in *next.
-double EvaluateCoordinate(const Vsop87Term* terms, const uint16_t* counts, double t,
-                          const Vsop87Term** next) {
-    // Horner over the powers: start from the highest series.
-    const Vsop87Term* starts[kVsop87PowerCount];
-    const Vsop87Term* p = terms;
-    for (int32_t k = 0; k < kVsop87PowerCount; ++k) {
-        starts[k] = p;
-        p += counts[k];
-    }
-    *next = p;
-    double value = 0.0;
-    for (int32_t k = kVsop87PowerCount - 1; k >= 0; --k) {
-        double series = 0.0;
-        for (const Vsop87Term* term = starts[k]; term != starts[k] + counts[k]; ++term) {
-            series += term->amplitude * std::cos(term->phase + term->frequency * t);
-        }
-        value = value * t + series;
-    }
-    return value;
-}
-
 // A planet's heliocentric position, rectangular, on VSOP87's ecliptic axes (AU).
 PositionAu PlanetEcliptic(const Vsop87Planet& planet, double t) {
-    const Vsop87Term* next = planet.terms;
-    const double longitude = EvaluateCoordinate(next, planet.termCounts[0], t, &next);
-    const double latitude = EvaluateCoordinate(next, planet.termCounts[1], t, &next);
-    const double radius = EvaluateCoordinate(next, planet.termCounts[2], t, &next);
-    const double cosLatitude = std::cos(latitude);
-    return PositionAu{radius * cosLatitude * std::cos(longitude), radius * cosLatitude * std::sin(longitude),
-                      radius * std::sin(latitude)};
+    // The cosine and sine of each distinct C t, once.
+    double cosines[kVsop87MaxFrequencies], sines[kVsop87MaxFrequencies];
+    for (int32_t i = 0; i < planet.frequencyCount; ++i) {
+        PeriodicCosineAndSine(planet.frequencies[i] * t, &cosines[i], &sines[i]);
+    }
+    // L, B and R: each the sum over k of t^k times its series' sum, by Horner from the highest k.
+    double coordinates[kVsop87CoordinateCount];
+    const Vsop87Term* term = planet.terms;
+    const uint16_t* frequency = planet.frequencyOfTerm;
+    for (int32_t coordinate = 0; coordinate < kVsop87CoordinateCount; ++coordinate) {
+        double sums[kVsop87PowerCount];
+        for (int32_t k = 0; k < kVsop87PowerCount; ++k) {
+            double sum = 0.0;
+            for (int32_t n = planet.termCounts[coordinate][k]; n > 0; --n, ++term, ++frequency) {
+                sum +=
+                    term->cosineCoefficient * cosines[*frequency] + term->sineCoefficient * sines[*frequency];
+            }
+            sums[k] = sum;
+        }
+        double value = 0.0;
+        for (int32_t k = kVsop87PowerCount - 1; k >= 0; --k) value = value * t + sums[k];
+        coordinates[coordinate] = value;
+    }
+    const double longitude = coordinates[0], latitude = coordinates[1], radius = coordinates[2];
+    double cosLongitude, sinLongitude, cosLatitude, sinLatitude;
+    PeriodicCosineAndSine(longitude, &cosLongitude, &sinLongitude);
+    PeriodicCosineAndSine(latitude, &cosLatitude, &sinLatitude);
+    return PositionAu{radius * cosLatitude * cosLongitude, radius * cosLatitude * sinLongitude,
+                      radius * sinLatitude};
 }
 
 double ElementAt(MeanElement element, double centuries) {

@@ -29,7 +29,7 @@ struct JulianDateParts {
     int32_t billionths;  // its fraction in units of 1e-9 day, [0, 1000000000)
 };
 
-// Text size of FormatJulianDateParts: "2451596.402422463" and its NUL, with room to spare.
+// Text size of FormatJulianDateParts: "2451596.402422464" and its NUL, with room to spare.
 constexpr size_t kJulianDatePartsTextSize = 24;
 
 // The first and last UTC days the program computes these dates for: 1800 January 1 and 2199
@@ -78,7 +78,7 @@ struct ObservationTimes {
 bool ComputeObservationTimes(DayAndSeconds utc, double rightAscension, double declination,
                              ObservationTimes* times);
 
-// FormatJulianDateParts: "whole.billionths", nine decimals, e.g. "2451596.402422463".
+// FormatJulianDateParts: "whole.billionths", nine decimals, e.g. "2451596.402422464".
 //   Given: parts; out, a buffer of size bytes (kJulianDatePartsTextSize).
 //   Writes: the text, cut to the buffer (the empty text when size is 1; nothing when 0).
 void FormatJulianDateParts(JulianDateParts parts, char* out, size_t size);

@@ -13,21 +13,27 @@
 // count them apart from the code (bench/exe-sizes.py), as it counts the icon images.
 #define VESPARO_EPHEMERIS_DATA __attribute__((section(".ephem")))
 
-// One term A cos(B + C t) of a series, t in Julian millennia of TDB from J2000 (JD 2451545.0).
+// One term A cos(B + C t) of a series, t in Julian millennia of TDB from J2000 (JD 2451545.0),
+// written as (A cos B) cos(C t) + (-A sin B) sin(C t): terms of one planet share their
+// frequencies C, whose cosine and sine are then computed once per date.
 struct Vsop87Term {
-    double amplitude;  // A: radians for L and B, AU for R
-    double phase;      // B: radians
-    double frequency;  // C: radians per Julian millennium
+    double cosineCoefficient;  // A cos B: radians for L and B, AU for R
+    double sineCoefficient;    // -A sin B
 };
 
-constexpr int32_t kVsop87CoordinateCount = 3;  // L, B, R
-constexpr int32_t kVsop87PowerCount = 6;       // series of t^0 to t^5
+constexpr int32_t kVsop87CoordinateCount = 3;   // L, B, R
+constexpr int32_t kVsop87PowerCount = 6;        // series of t^0 to t^5
+constexpr int32_t kVsop87MaxFrequencies = 512;  // distinct frequencies of one planet, at most
 
-// One planet: its terms, the series of L t^0, L t^1, ..., L t^5, then B's, then R's, one after
-// the other; termCounts[coordinate][power] says how many each holds (0 for a series truncated
-// away).
+// One planet: its distinct frequencies C (radians per Julian millennium); its terms, the series
+// of L t^0, L t^1, ..., L t^5, then B's, then R's, one after the other, and for each term the
+// index of its frequency; termCounts[coordinate][power] says how many terms each series holds (0
+// for a series truncated away).
 struct Vsop87Planet {
+    const double* frequencies;
+    uint16_t frequencyCount;
     const Vsop87Term* terms;
+    const uint16_t* frequencyOfTerm;
     uint16_t termCounts[kVsop87CoordinateCount][kVsop87PowerCount];
 };
 

@@ -1,6 +1,7 @@
 #include "obstime/TdbMinusTt.h"
 
 #include "obstime/EarthPosition.h"
+#include "obstime/PeriodicArguments.h"
 
 #include <cmath>
 #include <cstdint>
@@ -52,7 +53,7 @@ template <size_t N>
 double SumOf(const SineTerm (&terms)[N], double t) {
     double sum = 0.0;
     for (const SineTerm& term : terms)
-        sum += term.amplitudeMicroseconds * std::sin(term.frequency * t + term.phase);
+        sum += term.amplitudeMicroseconds * PeriodicSine(term.frequency * t + term.phase);
     return sum;
 }
 

@@ -14,6 +14,7 @@ packages=(
   python3 python3-pil icoutils
   iproute2  # ip: the loopback brought up in the sessions' own network namespace (loopback-only.sh)
   clang-format
+  dpkg-dev man-db
 )
 
 missing=()
