@@ -7,6 +7,7 @@
 
 #include "astro/BoundedText.h"
 #include "framework/ObjectTally.h"
+#include "framework/SystemLibrary.h"
 #include "report/SettingsFile.h"
 
 namespace {
@@ -30,17 +31,7 @@ int64_t SystemNowUnixMicros() {
 }
 
 // The program restricts the DLL search to System32 anyway; the full path says so at the call too.
-HMODULE SystemLoadWinsock() {
-    char folder[MAX_PATH];
-    const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
-    static const char kFile[] = "\\ws2_32.dll";
-    if (length == 0 || length + sizeof kFile > MAX_PATH) return nullptr;  // a path that fits whole
-    char path[MAX_PATH];
-    CBoundedText file(path, sizeof path);
-    file.Append(folder);
-    file.Append(kFile);
-    return ::LoadLibraryA(path);
-}
+HMODULE SystemLoadWinsock() { return AfxLoadSystemLibrary("ws2_32.dll"); }
 
 bool SystemReadWindowsTimeServer(char* out, size_t size) {
     if (out == nullptr || size == 0) return false;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CurrentMessage.h"
+#include "SystemLibrary.h"
 #include "Wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -90,10 +91,8 @@ void CWinApp::OnAppExit() {
 }
 
 BOOL CWinApp::Enable3dControls() {
-    char path[MAX_PATH + 16];
-    UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return FALSE;
-    lstrcatA(path, "\\CTL3D32.DLL");
+    char path[MAX_PATH];
+    if (!AfxSystemLibraryPath("CTL3D32.DLL", path, sizeof path)) return FALSE;
     return AfxRegister3dControls(path);
 }
 

@@ -242,7 +242,7 @@ TEST_F(ClockCheckTest, NeverTwoAtOnce) {
     UseServer(server);
     s_check = &Check();
     Check().Start(m_window);
-    ASSERT_TRUE(PumpUntil([this] { return Check().IsRunning() && server.Requests() == 1; }, 5000));
+    ASSERT_TRUE(PumpUntil([this, &server] { return Check().IsRunning() && server.Requests() == 1; }, 5000));
     // A resume from sleep while the check waits: no second exchange now, one after this one.
     Check().OnPowerBroadcast(PBT_APMRESUMEAUTOMATIC);
     EXPECT_EQ(s_loads, 1);

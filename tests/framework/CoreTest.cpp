@@ -1,8 +1,11 @@
-// Run-time classes, locks and the current-message record.
+// Run-time classes, locks, the current-message record and System32 libraries.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "FrameWnd.h"
 #include "Sync.h"
+#include "SystemLibrary.h"
 #include "Wnd.h"
 
 namespace {
@@ -98,4 +101,25 @@ TEST(SingleLock, HeldWhileInScope) {
         EXPECT_TRUE(FreeForOtherThread(&cs));
     }
     EXPECT_TRUE(FreeForOtherThread(&cs));
+}
+
+TEST(SystemLibrary, PathInSystem32OrNone) {
+    char system[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryA(system, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    const std::string expected = std::string(system) + "\\ws2_32.dll";
+    char path[MAX_PATH];
+    ASSERT_TRUE(AfxSystemLibraryPath("ws2_32.dll", path, sizeof path));
+    EXPECT_EQ(path, expected);
+    // Exactly the room it needs, and one byte less: the whole path or the empty text.
+    std::string room(expected.size() + 1, 'x');
+    EXPECT_TRUE(AfxSystemLibraryPath("ws2_32.dll", &room[0], room.size()));
+    EXPECT_STREQ(room.c_str(), expected.c_str());
+    EXPECT_FALSE(AfxSystemLibraryPath("ws2_32.dll", &room[0], expected.size()));
+    EXPECT_STREQ(room.c_str(), "");
+    HMODULE winsock = AfxLoadSystemLibrary("ws2_32.dll");
+    ASSERT_NE(winsock, nullptr);
+    EXPECT_NE(::GetProcAddress(winsock, "WSAAsyncSelect"), nullptr);
+    ::FreeLibrary(winsock);
+    EXPECT_EQ(AfxLoadSystemLibrary("no-such-library-of-windows.dll"), nullptr);
 }

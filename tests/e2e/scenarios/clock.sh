@@ -29,15 +29,19 @@ wait_time_request() {
   log "ok: the program asked the time server"
 }
 
-CLOCK_TIP_PATTERN='^JJ=[0-9]+\.[0-9]{5} JD=[0-9]+\.[0-9]{5}'$'\n''(Horloge .*)$'
+# The tooltip with its second line, as unhex shows it (the line break as \x0a).
+CLOCK_TIP_PATTERN='^JJ=[0-9]+\.[0-9]{5} JD=[0-9]+\.[0-9]{5}\\x0a(Horloge .*)$'
 
-# expect_clock_line LINE: after a mouse event, the tooltip is the Julian day's line and LINE.
+# expect_clock_line LINE: after a mouse event, the tooltip is the Julian day's line, a line feed
+# and LINE, byte for byte.
 expect_clock_line() {
-  local tip
+  local tip first raw
   hover_icon "$PROGRAM_ICON"
   tip=$(wait_tooltip "$PROGRAM_ICON" "$CLOCK_TIP_PATTERN" 8) || fail "tooltip: \"$tip\""
-  [[ $tip =~ $CLOCK_TIP_PATTERN ]]
-  expect_text "the tooltip's second line" "$1" "${BASH_REMATCH[1]}"
+  first=${tip%%\\x0a*}  # ASCII only: one byte a character
+  raw=$(icon_tooltip "$PROGRAM_ICON")
+  expect_text "the tooltip's second line" "$1" "${raw:$((2 * ${#first} + 2))}"
+  expect_eq "the line break" 0a "${raw:$((2 * ${#first})):2}"
 }
 
 # expect_julian_tooltip_only: after a mouse event, the tooltip is the Julian day's line alone.
@@ -80,17 +84,18 @@ scenario_clock_server_past_2036() {
   start_time_server at "$server_time"
   start_program
   wait_time_request 20
-  local tip days hours expected_hours
+  local tip line days hours expected_hours
   hover_icon "$PROGRAM_ICON"
   tip=$(wait_tooltip "$PROGRAM_ICON" "$CLOCK_TIP_PATTERN" 8) || fail "tooltip: \"$tip\""
   [[ $tip =~ $CLOCK_TIP_PATTERN ]]
-  [[ ${BASH_REMATCH[1]} =~ ^Horloge\ en\ retard\ de\ ([0-9]+)\ j\ ([0-9]+)\ h$ ]] \
-    || fail "second line \"${BASH_REMATCH[1]}\" is not a delay in days and hours"
+  line=${BASH_REMATCH[1]}
+  [[ $line =~ ^Horloge\ en\ retard\ de\ ([0-9]+)\ j\ ([0-9]+)\ h$ ]] \
+    || fail "second line \"$line\" is not a delay in days and hours"
   days=${BASH_REMATCH[1]} hours=${BASH_REMATCH[2]}
   expected_hours=$(( (server_time - $(date -u +%s)) / 3600 ))
   (( days * 24 + hours >= expected_hours - 1 && days * 24 + hours <= expected_hours + 1 )) \
-    || fail "\"${tip#*$'\n'}\": expected about $expected_hours hours"
-  log "ok: \"${tip#*$'\n'}\" for a server in 2040"
+    || fail "\"$line\": expected about $expected_hours hours"
+  log "ok: \"$line\" for a server in 2040"
 }
 
 # No answer: a server that never replies, then the default server (no Serveur key: Windows' own
