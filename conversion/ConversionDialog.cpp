@@ -326,7 +326,7 @@ void CConversionDialog::OnCopyJulianDayConversion() {
 
 void CConversionDialog::OnCopyCalendarConversion() {
     char day[kSentenceDateFieldLength + 1], month[kSentenceDateFieldLength + 1];
-    char year[kSentenceYearLength + 1], hour[kSentenceDateFieldLength + 1];
+    char year[1 + kSentenceYearLength + 1], hour[kSentenceDateFieldLength + 1];  // the year's sign
     char minute[kSentenceDateFieldLength + 1], second[kSentenceDateFieldLength + 1];
     m_dayEdit.GetWindowText(day, sizeof day);
     m_monthEdit.GetWindowText(month, sizeof month);

@@ -256,6 +256,9 @@ TEST_F(ConversionDialogTest, AYearIsDigitsAfterAnOptionalMinusAndAnyOtherTextGet
         // The Julian day 0 is the noon of -4712 January 1, and the calendar label says so back.
         Paste(dlg, IDC_YEAR_EDIT, "-4712");
         EXPECT_EQ(ControlText(dlg, IDC_JJ_LABEL), "JJ=0.00000");
+        ::SendDlgItemMessageA(dlg, IDC_COPY_CALENDAR_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(ClipboardText(),
+                  "Conversion du 01 01 -4712 \xE0 12h00mn00s : JJ=0.00000 " + kDecimalDay + "1.50000000");
         ::SetDlgItemTextA(dlg, IDC_JULIAN_DAY_EDIT, "0");
         EXPECT_EQ(ControlText(dlg, IDC_CALENDAR_LABEL).substr(0, 10), "1/1/-4712 ");
     });
