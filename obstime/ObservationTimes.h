@@ -69,7 +69,7 @@ struct ObservationTimes {
 //   ascension may be any finite angle: it is taken modulo 2 pi).
 //   Notes:
 //   1. Against astropy (Time.light_travel_time, builtin ephemeris, geocentric observer): HJD
-//      and BJD within 0.1 ms over 1900-2100 (bench/ObservationAccuracy.cpp measures it).
+//      and BJD within 0.13 ms over 1900-2100 (bench/ObservationAccuracy.cpp measures it).
 //   2. 2000-02-21 21:36:00 UTC, RA 5h55m10.3s, Dec +7d24'25" gives HJD_UTC 2451596.402422464
 //      and BJD_TDB 2451596.403146630 (astropy: 2451596.4024224631 and 2451596.4031466292, both
 //      0.04 ms earlier).
