@@ -1,5 +1,7 @@
 #include "observation/ImageFiles.h"
 
+#include "framework/SystemLibrary.h"
+
 const ImageFileApi kSystemImageFileApi = {nullptr, &::DragQueryFileW, &::CreateFileW, &::ReadFile,
                                           &::CloseHandle};
 ImageFileApi g_imageFileApi = kSystemImageFileApi;
@@ -23,12 +25,7 @@ using GetOpenFileNameProc = BOOL(WINAPI*)(LPOPENFILENAMEW);
 GetOpenFileNameProc SystemGetOpenFileName() {
     static GetOpenFileNameProc s_pfn = nullptr;
     if (s_pfn == nullptr) {
-        wchar_t path[MAX_PATH];
-        static const wchar_t kFile[] = L"\\comdlg32.dll";
-        const UINT length = ::GetSystemDirectoryW(path, MAX_PATH);
-        if (length == 0 || length + sizeof kFile / sizeof kFile[0] > MAX_PATH) return nullptr;
-        for (size_t i = 0; i < sizeof kFile / sizeof kFile[0]; ++i) path[length + i] = kFile[i];
-        HMODULE library = ::LoadLibraryW(path);
+        HMODULE library = AfxLoadSystemLibrary("comdlg32.dll");
         if (library == nullptr) return nullptr;
         s_pfn = reinterpret_cast<GetOpenFileNameProc>(
             reinterpret_cast<void*>(::GetProcAddress(library, "GetOpenFileNameW")));
