@@ -414,20 +414,19 @@ void CObservationDialog::OnChangeObject() {
 }
 
 void CObservationDialog::OnChangeRightAscension() {
-    if (!m_bRestoring) {
-        char text[kCoordinateFieldSize];
-        m_rightAscensionEdit.GetWindowText(text, int(sizeof text));
-        WriteObjectSetting(kRightAscensionKey, text);
-    }
+    // Put back at opening: neither stored again nor recomputed (OnInitDialog recomputes once).
+    if (m_bRestoring) return;
+    char text[kCoordinateFieldSize];
+    m_rightAscensionEdit.GetWindowText(text, int(sizeof text));
+    WriteObjectSetting(kRightAscensionKey, text);
     Recalculate();
 }
 
 void CObservationDialog::OnChangeDeclination() {
-    if (!m_bRestoring) {
-        char text[kCoordinateFieldSize];
-        m_declinationEdit.GetWindowText(text, int(sizeof text));
-        WriteObjectSetting(kDeclinationKey, text);
-    }
+    if (m_bRestoring) return;  // as the right ascension
+    char text[kCoordinateFieldSize];
+    m_declinationEdit.GetWindowText(text, int(sizeof text));
+    WriteObjectSetting(kDeclinationKey, text);
     Recalculate();
 }
 
