@@ -5,6 +5,8 @@
 #    (keystroke to result, keystroke to result painted, opening to painted), alternating;
 #  - the report dialog ("Compte rendu" to painted, beside the bare report dialog on the same
 #    template; keystroke to line);
+#  - the observation times dialog (tray command to painted, beside the bare dialog on the same
+#    template; keystroke to every result);
 #  - the size of Vesparo.exe (code and data, icon images apart).
 # Builds the win64 build (DialogBench is part of it), shows any compile flag that differs between
 # the program's dialogs and the bare ones (MISSED), and runs DialogBench under scripts/with-wine.sh
@@ -48,6 +50,8 @@ flag_difference=$(diff <(flags_of "$win64" conversion/CMakeFiles/vesparo_convers
                        <(flags_of "$win64" bench/dialogs/CMakeFiles/DialogBench.dir/BareConversionDialog.cpp.obj) || true)
 flag_difference+=$(diff <(flags_of "$win64" report/CMakeFiles/vesparo_report.dir/ReportDialog.cpp.obj) \
                         <(flags_of "$win64" bench/dialogs/CMakeFiles/DialogBench.dir/BareReportDialog.cpp.obj) || true)
+flag_difference+=$(diff <(flags_of "$win64" observation/CMakeFiles/vesparo_observation.dir/ObservationDialog.cpp.obj) \
+                        <(flags_of "$win64" bench/dialogs/CMakeFiles/DialogBench.dir/BareObservationDialog.cpp.obj) || true)
 
 {
   echo "== Dialogs under Wine: the program's dialogs, the conversion dialog beside a bare Win32 one =="

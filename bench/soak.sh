@@ -24,14 +24,15 @@
 #                        the soak must fail it
 #   --warm-up-cycles N   cycles before the reference sample (default 3)
 #   --steps LIST         only these steps in each cycle, comma-separated, from hover, menu,
-#                        about, dialogs, taskbar (default: all), to find what makes a count grow
+#                        about, dialogs, observation, taskbar (default: all), to find what makes a
+#                        count grow
 # Builds what it needs (scripts/build.sh soak) and runs in its own Wine session. The table of
 # samples and the log: build/soak/results/. Exit code 0 when the verdict holds.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 
-minutes=3 program=soak warm_up_cycles=3 steps=hover,menu,about,dialogs,taskbar
+minutes=3 program=soak warm_up_cycles=3 steps=hover,menu,about,dialogs,observation,taskbar
 args=("$@")
 while [[ $# -gt 0 ]]; do
   case $1 in
@@ -43,7 +44,7 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 [[ $minutes =~ ^[0-9]+$ && $warm_up_cycles =~ ^[0-9]+$ && $program =~ ^(soak|leak)$ &&
-   $steps =~ ^(hover|menu|about|dialogs|taskbar)(,(hover|menu|about|dialogs|taskbar))*$ ]] \
+   $steps =~ ^(hover|menu|about|dialogs|observation|taskbar)(,(hover|menu|about|dialogs|observation|taskbar))*$ ]] \
   || { echo "soak: bad arguments" >&2; exit 2; }
 
 if [[ -z ${VESPARO_SESSION_DIR:-} ]]; then
@@ -204,6 +205,7 @@ run_cycle() {
   wanted menu && run_step menu
   wanted about && run_step about
   wanted dialogs && run_step dialogs
+  wanted observation && run_step observation
   wanted hover && run_step hover
   # Every third cycle, or every cycle when nothing else is driven.
   if wanted taskbar && (( cycle % 3 == 0 || ${#steps} == 7 )); then

@@ -64,6 +64,7 @@ BEGIN_MESSAGE_MAP(CConversionDialog, CDialog)
     ON_EN_CHANGE(IDC_LONGITUDE_SECONDS_EDIT, &CConversionDialog::OnChangeLongitudeSeconds)
     ON_BN_CLICKED(IDC_EAST_CHECK, &CConversionDialog::OnEast)
     ON_BN_CLICKED(IDC_WEST_CHECK, &CConversionDialog::OnWest)
+    ON_MESSAGE(WM_DROPFILES, &CConversionDialog::OnDropFiles)  // LRESULT f(WPARAM, LPARAM)
 END_MESSAGE_MAP()
 
 CConversionDialog::CConversionDialog(CWnd* parent) : CDialog(IDD_CONVERSION, parent) {}
@@ -107,6 +108,8 @@ void CConversionDialog::DoDataExchange(CDataExchange* dx) {
 BOOL CConversionDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     SetTimer(kCaptionTimerId, kCaptionPeriodMs);
+    // An image dropped here opens in the observation times dialog.
+    if (m_pObservationDlg != nullptr) ::DragAcceptFiles(m_hWnd, TRUE);
     // Every text a date field can hold is seen whole by its check, pasted ones included.
     for (const DateFieldRow& row : kDateFieldRows)
         (this->*row.field).LimitText(int(kDateFieldTextCapacity - 1));
@@ -283,6 +286,15 @@ void CConversionDialog::OnEast() {
 void CConversionDialog::OnWest() {
     m_eastCheck.SetCheck(BST_UNCHECKED);
     UpdateLongitude();
+}
+
+LRESULT CConversionDialog::OnDropFiles(WPARAM drop, LPARAM) {
+    HDROP files = reinterpret_cast<HDROP>(drop);
+    wchar_t path[kImagePathCapacity];
+    const bool named = DroppedFileName(files, path);
+    ::DragFinish(files);  // the shell's block goes before the other dialog's loop runs
+    if (named && m_pObservationDlg != nullptr) m_pObservationDlg->DoModalWithImage(path);
+    return 0;
 }
 
 void CConversionDialog::OnReportButton() {

@@ -23,6 +23,7 @@
 #include "framework/Dialog.h"
 #include "framework/Edit.h"
 #include "framework/Static.h"
+#include "observation/ObservationDialog.h"
 #include "report/SettingsFile.h"
 #include "widgets/IconButton.h"
 
@@ -35,6 +36,8 @@ public:
     INT_PTR DoModal() override;
     // True from DoModal's start until the user closes the dialog.
     bool IsOpen() const { return m_bOpen; }
+    // The dialog an image dropped on this one opens (the application's); none: drops are refused.
+    void SetObservationDialog(CObservationDialog* dialog) { m_pObservationDlg = dialog; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -74,6 +77,8 @@ protected:
     void OnEast();
     void OnWest();
     void UpdateLongitude();
+    // A file dropped on the dialog: the first one opens in the observation times dialog.
+    LRESULT OnDropFiles(WPARAM drop, LPARAM);
     // "Compte rendu": the report dialog with the date stamp of the date section.
     void OnReportButton();
     // "Coller dans clipboard" of each section: a French sentence of what the section shows.
@@ -151,4 +156,5 @@ private:
     char m_szCalendarText[kCalendarTextSize] = "";
     char m_szHmsText[kHmsTextSize] = "";
     int m_nLongitudeStores = 0;  // lets OnInitDialog make sure each longitude field is stored
+    CObservationDialog* m_pObservationDlg = nullptr;  // not owned
 };

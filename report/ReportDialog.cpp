@@ -23,6 +23,10 @@ END_MESSAGE_MAP()
 
 CReportDialog::CReportDialog(CWnd* parent) : CDialog(IDD_REPORT, parent) {}
 
+void CReportDialog::SetObject(const char* object) {
+    CBoundedText(m_szInitialObject, size_t(kObjectReadSize)).Append(object);
+}
+
 INT_PTR CReportDialog::RunWithDateStamp(const char* dateStamp) {
     CBoundedText(m_szDateStamp, sizeof m_szDateStamp).Append(dateStamp);
     return DoModal();
@@ -58,6 +62,8 @@ BOOL CReportDialog::OnInitDialog() {
 
     for (const FilterChoice& choice : kFilterChoices) m_filterList.AddString(choice.shownText);
     m_filterList.SetCurSel(0);
+    // An object named by the caller goes in its field like a typed one: its change recomposes.
+    if (m_szInitialObject[0] != '\0') m_objectEdit.SetWindowText(m_szInitialObject);
     return TRUE;
 }
 

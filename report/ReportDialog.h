@@ -21,6 +21,10 @@ public:
     // No parent: the dialog is owned by the active window (the conversion dialog).
     explicit CReportDialog(CWnd* parent = nullptr);
 
+    // The object's name the next showing starts with (cut to 48 characters; empty by default,
+    // as from the conversion dialog): the observation times dialog names its object.
+    void SetObject(const char* object);
+
     // Keeps the date stamp, runs the dialog modally and returns how it ended (IDOK, IDCANCEL).
     virtual INT_PTR RunWithDateStamp(const char* dateStamp);
 
@@ -79,5 +83,6 @@ private:
     char m_szMagnitude[kMagnitudeSize] = "";
     char m_szDateStamp[kDateStampSize] = "";
     char m_szFilterCode[3] = "C";
+    char m_szInitialObject[kObjectSize] = "";
     int m_nLineUpdates = 0;  // lets OnInitDialog make sure the first line is composed
 };

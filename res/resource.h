@@ -58,3 +58,30 @@
 #define IDC_REPORT_MAIL_LINK 1008  // "Editer le compte-rendu"
 #define IDC_FILTER_LIST 1047
 #define IDC_REPORT_PREVIEW 1049  // the report line as it will be written
+
+// "Temps de l'observation" (template 150): the times an observer reports for an image.
+#define IDD_OBSERVATION 150
+#define ID_TRAY_OBSERVATION 32790       // "Temps de l'&observation...", after "Vesparo!"
+#define IDC_OBS_OPEN_IMAGE_BUTTON 1100  // "Image FITS..."
+#define IDC_OBS_SOURCE_LABEL 1101       // the image read and the keywords used
+#define IDC_OBS_DATE_EDIT 1102          // start of the exposure, UT date
+#define IDC_OBS_DATE_REASON 1103        // why the field is refused, beside it
+#define IDC_OBS_TIME_EDIT 1104          // start of the exposure, UT time to the millisecond
+#define IDC_OBS_TIME_REASON 1105
+#define IDC_OBS_EXPOSURE_EDIT 1106  // length in seconds
+#define IDC_OBS_EXPOSURE_REASON 1107
+#define IDC_OBS_OBJECT_EDIT 1108  // the object's name
+#define IDC_OBS_RA_EDIT 1109      // right ascension
+#define IDC_OBS_RA_REASON 1110
+#define IDC_OBS_DEC_EDIT 1111  // declination
+#define IDC_OBS_DEC_REASON 1112
+#define IDC_OBS_MIDDLE_VALUE 1113  // middle of the exposure, UT
+#define IDC_OBS_JD_VALUE 1114      // JJ (UTC)
+#define IDC_OBS_COPY_JD_BUTTON 1115
+#define IDC_OBS_HJD_VALUE 1116  // HJD (UTC)
+#define IDC_OBS_COPY_HJD_BUTTON 1117
+#define IDC_OBS_BJD_VALUE 1118  // BJD (TDB)
+#define IDC_OBS_COPY_BJD_BUTTON 1119
+#define IDC_OBS_LEAP_NOTE 1120      // said when the leap-second table has expired
+#define IDC_OBS_CLOCK_LINE 1121     // the PC clock's last measured offset
+#define IDC_OBS_REPORT_BUTTON 1122  // "Compte rendu"

@@ -25,6 +25,7 @@ pictures=(
   "conversion-dialog  conversion-typed  conversion_date_road"
   "error-box          day-error         conversion_day_out_of_range"
   "report-dialog      report-dialog     report_measurement"
+  "observation-dialog observation-dialog observation_image_road"
   "about-box          about-box         about_box"
 )
 # The resolutions looked at, and the two the README shows.

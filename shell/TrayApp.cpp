@@ -11,9 +11,10 @@
 BEGIN_MESSAGE_MAP(CTrayApp, CWinApp)
     ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)          // void f()
     ON_COMMAND(ID_TRAY_SHOW, &CTrayApp::OnShowConversion)  // void f()
+    ON_COMMAND(ID_TRAY_OBSERVATION, &CTrayApp::OnShowObservation)
 END_MESSAGE_MAP()
 
-CTrayApp::CTrayApp() = default;
+CTrayApp::CTrayApp() { m_conversionDlg.SetObservationDialog(&m_observationDlg); }
 
 CTrayApp::~CTrayApp() = default;
 
@@ -28,6 +29,8 @@ BOOL CTrayApp::InitInstance() {
         m_pMainWnd = nullptr;
         return FALSE;
     }
+    // The observation times dialog shows the clock check's last reading, which the frame keeps.
+    m_observationDlg.SetClockReading(&frame->GetClockCheck().GetLastReading());
     frame->ShowWindow(SW_HIDE);
     frame->UpdateWindow();
 #ifdef VESPARO_SOAK_COUNTS
@@ -57,4 +60,9 @@ void CTrayApp::OnShowConversion() {
     // Returns at once when the dialog is already open (this can be reached from inside its own
     // modal loop, which keeps serving the tray icon).
     m_conversionDlg.DoModal();
+}
+
+void CTrayApp::OnShowObservation() {
+    // As the conversion dialog: returns at once when it is open already.
+    m_observationDlg.DoModal();
 }

@@ -2,7 +2,7 @@
 //
 // Its InitInstance creates the hidden frame, which puts the icon in the tray; the framework's
 // message loop then runs until "Quitter" (the framework's own exit command) closes the frame.
-// The application object receives the two tray-menu commands that open dialogs, routed to it
+// The application object receives the three tray-menu commands that open dialogs, routed to it
 // from the frame.
 #pragma once
 
@@ -27,6 +27,8 @@ protected:
     void OnAbout();
     // "Vesparo!" (32777), also sent by a double-click on the tray icon.
     void OnShowConversion();
+    // "Temps de l'&observation..." (32790); returns at once when that dialog is open.
+    void OnShowObservation();
 
     DECLARE_MESSAGE_MAP()
 
@@ -35,4 +37,7 @@ private:
     // The one conversion dialog of the run; its window exists only while it is shown, and it
     // refuses a second opening by itself.
     CConversionDialog m_conversionDlg;
+    // The one observation times dialog of the run, opened from the menu or by an image dropped on
+    // the conversion dialog; it refuses a second opening by itself.
+    CObservationDialog m_observationDlg;
 };

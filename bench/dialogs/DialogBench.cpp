@@ -14,7 +14,12 @@
 //  - report: "Compte rendu" (BN_CLICKED of IDC_REPORT_BUTTON) until the report dialog is shown
 //    and painted, then keystrokes in its object and magnitude fields until the preview and the
 //    clipboard hold the new line; its openings alternate with those of the bare report dialog of
-//    BareReportDialog.cpp on the same template, opened from the same conversion dialog.
+//    BareReportDialog.cpp on the same template, opened from the same conversion dialog;
+//  - observation times: the tray's "Temps de l'&observation..." command (ID_TRAY_OBSERVATION)
+//    sent to the hidden frame until the dialog is shown and painted, alternating with the bare
+//    dialog of BareObservationDialog.cpp on the same template, opened by the same command sent to
+//    a hidden window of its own; then keystrokes of a start time (the date, the length and the
+//    place already there) until every result is shown, the middle of the exposure checked.
 // Every timed keystroke is checked afterwards (labels, clipboard, focus), on both dialogs, so
 // that both are seen doing the same work; the bare dialog's results are those the program's
 // dialog showed in an untimed first round. The two conversion dialogs alternate: openings one
@@ -36,11 +41,14 @@
 #include <vector>
 
 #include "bench/dialogs/BareConversionDialog.h"
+#include "bench/dialogs/BareObservationDialog.h"
 #include "bench/dialogs/BareReportDialog.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
+#include "obstime/ObservationEntry.h"
 #include "report/ReportLine.h"
 #include "res/resource.h"
+#include "shell/MainFrame.h"
 #include "tests/support/Clipboard.h"
 #include "tests/support/ControlText.h"
 
@@ -488,6 +496,76 @@ void MeasureReport(HWND conversion, int openings, int roundsEach, ReportFigures&
     }
 }
 
+// --- The observation times dialog ------------------------------------------------------------
+
+const char kObservationCaption[] = "Temps de l'observation";
+const char kTypedStartTime[] = "21:05:33.250";
+const char kObservationMiddle[] = "2023-03-14 21:06:33.250";
+const ClockReading* g_clockReading = nullptr;
+HWND g_bareObservationFrame = nullptr;
+
+LRESULT CALLBACK BareObservationFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == ID_TRAY_OBSERVATION) {
+        RunBareObservationDialog(::GetModuleHandleA(nullptr), nullptr, g_clockReading);
+        return 0;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct ObservationFigures {
+    Samples opening, bareOpening, keyToResult, keyToPainted;
+    Phases phases, barePhases;
+    int failedOpenings = 0;
+    int mismatches = 0;
+};
+
+// The start time typed key by key, the other fields filled: every key recomputes the results.
+void TypeObservationRound(HWND dialog, ObservationFigures& figures) {
+    ::SetDlgItemTextA(dialog, IDC_OBS_DATE_EDIT, "2023-03-14");
+    ::SetDlgItemTextA(dialog, IDC_OBS_EXPOSURE_EDIT, "120");
+    ::SetDlgItemTextA(dialog, IDC_OBS_TIME_EDIT, "");
+    ::SetFocus(::GetDlgItem(dialog, IDC_OBS_TIME_EDIT));
+    DispatchPending();
+    for (const char* key = kTypedStartTime; *key; ++key) {
+        TimeKey(dialog, *key, figures.keyToResult, figures.keyToPainted);
+        DispatchPending();
+    }
+    if (ControlText(dialog, IDC_OBS_MIDDLE_VALUE) != kObservationMiddle ||
+        ControlText(dialog, IDC_OBS_HJD_VALUE).size() != 16 ||
+        ControlText(dialog, IDC_OBS_BJD_VALUE).size() != 16)
+        ++figures.mismatches;
+}
+
+void MeasureObservation(HWND programFrame, int openings, int rounds, int phaseOpenings,
+                        ObservationFigures& figures) {
+    auto open = [&](HWND frame, Samples* samples, Phases* phases) {
+        const double ms = TimeOpening(
+            kObservationCaption, [&] { ::SendMessageA(frame, WM_COMMAND, ID_TRAY_OBSERVATION, 0); }, nullptr,
+            phases);
+        if (ms < 0) ++figures.failedOpenings;
+        else if (samples) samples->Add(ms);
+        DispatchPending();
+    };
+    open(programFrame, nullptr, nullptr);  // warm-up, not counted
+    open(g_bareObservationFrame, nullptr, nullptr);
+    for (int i = 0; i < openings; ++i) {
+        HWND order[2] = {programFrame, g_bareObservationFrame};
+        if (i % 2) std::swap(order[0], order[1]);
+        for (HWND frame : order)
+            open(frame, frame == programFrame ? &figures.opening : &figures.bareOpening, nullptr);
+    }
+    for (int i = 0; i < phaseOpenings; ++i) {
+        open(programFrame, nullptr, &figures.phases);
+        open(g_bareObservationFrame, nullptr, &figures.barePhases);
+    }
+    if (TimeOpening(
+            kObservationCaption, [&] { ::SendMessageA(programFrame, WM_COMMAND, ID_TRAY_OBSERVATION, 0); },
+            [&](HWND dialog) {
+                for (int round = 0; round < rounds; ++round) TypeObservationRound(dialog, figures);
+            }) < 0)
+        ++figures.failedOpenings;
+}
+
 // --- Output -----------------------------------------------------------------------------------
 
 void PrintRow(const char* what, const Samples& vesparo, const Samples* bare, const char* target,
@@ -553,10 +631,11 @@ int main(int argc, char** argv) {
     }
     Side vesparo(app->m_pMainWnd->GetSafeHwnd());
     g_bareFrame = MakeHiddenWindow("BareConversionFrame", &BareFrameProc, nullptr);
+    g_bareObservationFrame = MakeHiddenWindow("BareObservationFrame", &BareObservationFrameProc, nullptr);
     Side bare(g_bareFrame);
     g_driver = MakeHiddenWindow("DialogBenchDriver", &DriverProc, HWND_MESSAGE);
     HHOOK hook = ::SetWindowsHookExA(WH_GETMESSAGE, &OnMessageTaken, nullptr, ::GetCurrentThreadId());
-    if (!g_bareFrame || !g_driver || !hook) {
+    if (!g_bareFrame || !g_bareObservationFrame || !g_driver || !hook) {
         std::fprintf(stderr, "DialogBench: could not set up its windows and hook\n");
         return 1;
     }
@@ -624,6 +703,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::printf("Observation times: %d openings of each, alternating; %d rounds of %zu keys\n", openings,
+                rounds / 4, std::strlen(kTypedStartTime));
+    std::fflush(stdout);
+    // The object's place as the last opening left it, so that every key computes HJD and BJD.
+    ::WritePrivateProfileStringA(kObjectSettingsSection, kRightAscensionKey, "39.3582", "./info.ini");
+    ::WritePrivateProfileStringA(kObjectSettingsSection, kDeclinationKey, "+69.6382", "./info.ini");
+    g_clockReading = &static_cast<CMainFrame*>(app->m_pMainWnd)->GetClockCheck().GetLastReading();
+    ObservationFigures observation;
+    MeasureObservation(vesparo.frame, openings, std::max(1, rounds / 4), phaseOpenings, observation);
+
     ::UnhookWindowsHookEx(hook);
     // "Quitter": the frame closes and takes its tray icon away.
     ::SendMessageA(vesparo.frame, WM_COMMAND, ID_APP_EXIT, 0);
@@ -636,6 +725,10 @@ int main(int argc, char** argv) {
     PrintRow("report: \"Compte rendu\" to painted", report.opening, &report.bareOpening, "1.1x", 1.1, 0);
     PrintRow("report: keystroke to line", report.keyToLine, nullptr, "", 0, 16);
     PrintRow("report: keystroke to line painted", report.keyToPainted, nullptr, "", 0, 16);
+    PrintRow("observation: opening to painted", observation.opening, &observation.bareOpening, "1.1x", 1.1,
+             0);
+    PrintRow("observation: keystroke to result", observation.keyToResult, nullptr, "", 0, 16);
+    PrintRow("observation: keystroke to result painted", observation.keyToPainted, nullptr, "", 0, 16);
 
     std::printf("\nWhere an opening's time goes (medians, milliseconds)   %9s %9s %9s %9s\n", "Vesparo",
                 "bare", "report", "bare rep");
@@ -651,11 +744,19 @@ int main(int argc, char** argv) {
     phaseRow("then shown and painted", vesparo.phases.showAndPaint, bare.phases.showAndPaint,
              report.phases.showAndPaint, report.barePhases.showAndPaint);
 
-    const int failures = vesparo.failedOpenings + bare.failedOpenings + report.failedOpenings;
-    const int mismatches = vesparo.mismatches + bare.mismatches + report.mismatches;
     std::printf(
-        "\nChecks after every timed keystroke: %d mismatches (Vesparo %d, bare %d, report %d); "
+        "  observation times (Vesparo, bare): made %.3f %.3f, WM_INITDIALOG %.3f %.3f, painted %.3f %.3f\n",
+        observation.phases.make.Median(), observation.barePhases.make.Median(),
+        observation.phases.init.Median(), observation.barePhases.init.Median(),
+        observation.phases.showAndPaint.Median(), observation.barePhases.showAndPaint.Median());
+
+    const int failures =
+        vesparo.failedOpenings + bare.failedOpenings + report.failedOpenings + observation.failedOpenings;
+    const int mismatches = vesparo.mismatches + bare.mismatches + report.mismatches + observation.mismatches;
+    std::printf(
+        "\nChecks after every timed keystroke: %d mismatches (Vesparo %d, bare %d, report %d, observation "
+        "%d); "
         "openings not painted in time: %d\n",
-        mismatches, vesparo.mismatches, bare.mismatches, report.mismatches, failures);
+        mismatches, vesparo.mismatches, bare.mismatches, report.mismatches, observation.mismatches, failures);
     return failures == 0 && mismatches == 0 ? 0 : 1;
 }

@@ -29,11 +29,12 @@ IDCANCEL=2
 
 # The menu of the tray icon as the user must see it: "-" is a separator, "*" marks the default
 # (bold) item. Code page 1252 texts are written with $'\xNN' escapes.
-TRAY_MENU_ITEMS=("&A propos de Vesparo!" "-" "*Vesparo!" "-" "Quitter")
+TRAY_MENU_ITEMS=("&A propos de Vesparo!" "-" "*Vesparo!" "Temps de l'&observation..." "-" "Quitter")
 FRAME_TITLE="Vezuroru"
 FIRST_TOOLTIP="Vesparo!"
 CONVERSION_TITLE_PREFIX="Vesparo! : "
 ABOUT_TITLE="A propos de Vesparo! V2.00"
+OBSERVATION_TITLE="Temps de l'observation"
 DIALOG_RESOURCE_TYPE=5   # RT_DIALOG
 
 # hex TEXT: the bytes of TEXT as the probe prints them (lower-case hex, "-" when empty).

@@ -31,6 +31,27 @@ step_dialogs() {  # conversion dialog, a date and a Julian day typed, the report
     || fail "Escape did not close the conversion dialog"
 }
 
+step_observation() {  # the observation times dialog from the menu, an exposure and a place typed
+  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  click_menu_item "$MENU_RECORD" "Temps de l'&observation..."
+  local record dialog
+  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "$OBSERVATION_TITLE") \
+    || fail "no observation times dialog"
+  dialog=$(field hwnd "$record")
+  local id_text
+  for id_text in "$IDC_OBS_DATE_EDIT:2023-03-14" "$IDC_OBS_TIME_EDIT:21:05:33.250" "$IDC_OBS_EXPOSURE_EDIT:120" \
+                 "$IDC_OBS_RA_EDIT:39.3582" "$IDC_OBS_DEC_EDIT:+69.6382"; do
+    click_control "$dialog" "${id_text%%:*}"
+    press_keys End shift+Home   # what an earlier cycle left is replaced
+    type_text "${id_text#*:}"
+  done
+  wait_until_text "$dialog" "$IDC_OBS_MIDDLE_VALUE" "2023-03-14 21:06:33.250" \
+    || fail "no middle of the exposure after typing"
+  press_keys Escape
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$OBSERVATION_TITLE" --timeout 5000 >/dev/null \
+    || fail "Escape did not close the observation times dialog"
+}
+
 # wait_until_text HWND ID TEXT: the control shows TEXT within two seconds.
 wait_until_text() {
   local want; want=$(hex "$3")

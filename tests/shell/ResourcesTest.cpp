@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(ResourcesTest, TrayMenuHoldsItsFiveItems) {
+TEST(ResourcesTest, TrayMenuHoldsItsSixItems) {
     HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_TRAY_MENU));
     ASSERT_NE(menu, nullptr);
     HMENU popup = ::GetSubMenu(menu, 0);
@@ -25,11 +25,12 @@ TEST(ResourcesTest, TrayMenuHoldsItsFiveItems) {
         {"&A propos de Vesparo!", ID_TRAY_ABOUT},
         {nullptr, 0},
         {"Vesparo!", ID_TRAY_SHOW},
+        {"Temps de l'&observation...", ID_TRAY_OBSERVATION},
         {nullptr, 0},
         {"Quitter", ID_APP_EXIT},
     };
-    ASSERT_EQ(::GetMenuItemCount(popup), 5);
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(::GetMenuItemCount(popup), 6);
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         char text[64] = {};
         ::GetMenuStringA(popup, i, text, sizeof(text), MF_BYPOSITION);

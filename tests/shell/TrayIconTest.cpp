@@ -214,7 +214,7 @@ struct PopupCheck {
         c.itemCount = ::GetMenuItemCount(menu);
         c.defaultPosition = ::GetMenuDefaultItem(menu, TRUE, 0);
         c.defaultItemBold = (::GetMenuState(menu, 2, MF_BYPOSITION) & MF_DEFAULT) != 0;
-        c.lastItemId = ::GetMenuItemID(menu, 4);
+        c.lastItemId = ::GetMenuItemID(menu, 5);
         c.tipWhileOpen = s_tray->GetTrayData().szTip;
         // Choose the default item with the keyboard: down to the first item, down past the
         // separator to "Vesparo!", Enter.
@@ -239,7 +239,7 @@ TEST_F(TrayIconTest, RightButtonReleaseOpensTheMenuWithItsDefaultItemInBold) {
     PopupCheck::s_current = nullptr;
 
     ASSERT_TRUE(check.seen) << "no popup menu opened";
-    EXPECT_EQ(check.itemCount, 5);
+    EXPECT_EQ(check.itemCount, 6);
     EXPECT_EQ(check.defaultPosition, 2u);
     EXPECT_TRUE(check.defaultItemBold);
     EXPECT_EQ(check.lastItemId, static_cast<UINT>(ID_APP_EXIT));

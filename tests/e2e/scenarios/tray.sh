@@ -68,23 +68,24 @@ scenario_start_hidden_in_tray() {
 
 scenario_tray_menu() {
   start_program
-  # The menu resource built into the program: five items, in order, with their commands.
+  # The menu resource built into the program: six items, in order, with their commands.
   local items
   items=$(probe menu-resource "$EXE" "$IDR_TRAY_MENU" | awk '/^item / { print $3, $4, $7 }')
   expect_eq "menu $IDR_TRAY_MENU of the program" "$(printf '%s\n' \
       "id=$ID_TRAY_ABOUT kind=string text=$(hex '&A propos de Vesparo!')" \
       "id=0 kind=separator text=-" \
       "id=$ID_TRAY_SHOW kind=string text=$(hex 'Vesparo!')" \
+      "id=$ID_TRAY_OBSERVATION kind=string text=$(hex "Temps de l'&observation...")" \
       "id=0 kind=separator text=-" \
       "id=$ID_APP_EXIT kind=string text=$(hex 'Quitter')")" "$items"
 
   open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
   log "menu shown: $(screenshot_icon tray-menu "$PROGRAM_ICON")"
   # Under Wine another process cannot read the items of an open menu; where it can, they must
-  # be the five items with "Vesparo!" as the default. The picture is compared in any case.
+  # be the six items with "Vesparo!" as the default. The picture is compared in any case.
   local open_items
   open_items=$(probe menu)
-  if grep -q '^items=5' <<<"$open_items"; then
+  if grep -q '^items=6' <<<"$open_items"; then
     expect_eq "default item of the open menu" "pos=2" \
       "$(awk '/^item / && /default=1/ { print $2 }' <<<"$open_items")"
   else
