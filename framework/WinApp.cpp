@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CurrentMessage.h"
+#include "SystemFolders.h"
 #include "Wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -90,10 +91,8 @@ void CWinApp::OnAppExit() {
 }
 
 BOOL CWinApp::Enable3dControls() {
-    char path[MAX_PATH + 16];
-    UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return FALSE;
-    lstrcatA(path, "\\CTL3D32.DLL");
+    char path[MAX_PATH + 16];  // any folder and the file's name fit whole
+    if (!AfxSystemFilePath(&::GetSystemDirectoryA, "CTL3D32.DLL", path, sizeof path)) return FALSE;
     return AfxRegister3dControls(path);
 }
 
@@ -115,7 +114,6 @@ BOOL AfxRegister3dControls(LPCSTR libraryPath) {
 }
 
 CWinApp* AfxGetApp() { return g_app; }
-CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 LPCSTR AfxGetAppName() { return g_app && g_app->m_pszAppName ? g_app->m_pszAppName : ""; }
 
 HINSTANCE AfxGetInstanceHandle() {

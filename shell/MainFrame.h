@@ -51,5 +51,7 @@ private:
     static constexpr int kTrayFrameCount = 2;
 
     CTrayNotifyIcon m_trayIcon;
-    CIcon m_hTrayIcons[kTrayFrameCount];  // destroyed with the frame, before m_trayIcon
+    // The animation's icons: owners (CIcon) that destroy them, not bare handles as the design's
+    // name suggests. They go with the frame, before m_trayIcon (declared first, destroyed last).
+    CIcon m_hTrayIcons[kTrayFrameCount];
 };

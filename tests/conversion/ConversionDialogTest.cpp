@@ -21,6 +21,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ModalWatcher.h"
+#include "tests/support/SeamRestore.h"
 
 namespace {
 
@@ -390,10 +391,10 @@ TEST_F(ConversionDialogTest, EnterKeepsItOpenEscapeClosesAndASecondOpeningIsRefu
         HWND field = ::GetDlgItem(dlg, IDC_DAY_EDIT);
         ::SetFocus(field);
         ::PostMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
-        PumpAsModalLoop([] { return false; }, 150);
+        PumpUntil([] { return false; }, 150, PumpStyle::AsFrameworkLoop);
         openAfterEnter = ::IsWindowVisible(dlg) != FALSE;
         ::PostMessageA(field, WM_KEYDOWN, VK_ESCAPE, 0);
-        closedByEscape = PumpAsModalLoop([&] { return !::IsWindowVisible(dlg); }, 2000);
+        closedByEscape = PumpUntil([&] { return !::IsWindowVisible(dlg); }, 2000, PumpStyle::AsFrameworkLoop);
     });
     EXPECT_EQ(nested, -1);
     EXPECT_TRUE(openAfterEnter);
@@ -405,9 +406,11 @@ TEST_F(ConversionDialogTest, EnterKeepsItOpenEscapeClosesAndASecondOpeningIsRefu
     EXPECT_FALSE(m_dialog.IsOpen());
 }
 
-TEST_F(ConversionDialogTest, CaptionShowsTheLiveJulianDay) {
+namespace {
+// The caption of the open dialog once its clock has written it.
+std::string CaptionOnceShown(CConversionDialog& dialog) {
     std::string caption;
-    RunScript(m_dialog, [&](HWND dlg) {
+    RunScript(dialog, [&](HWND dlg) {
         PumpUntil(
             [&] {
                 char text[128] = "";
@@ -417,9 +420,25 @@ TEST_F(ConversionDialogTest, CaptionShowsTheLiveJulianDay) {
             },
             2000);
     });
+    return caption;
+}
+}  // namespace
+
+TEST_F(ConversionDialogTest, CaptionShowsTheLiveJulianDay) {
+    const std::string caption = CaptionOnceShown(m_dialog);
     // For example "Vesparo! : 2461391.654321  JD=17.65432".
     EXPECT_TRUE(std::regex_match(caption, std::regex(R"(Vesparo! : 24\d{5}\.\d{6}  JD=\d{1,2}\.\d{5})")))
         << caption;
+}
+
+// The caption reads the program's one clock, as the tray's tooltip does.
+TEST_F(ConversionDialogTest, CaptionReadsTheProgramsClock) {
+    struct FixedClock {
+        static time_t Now() { return time_t(951169006); }  // 2000 February 21, 21:36:46 UT
+    };
+    SeamRestore clock(g_utcClockApi);
+    g_utcClockApi.pfnTime = &FixedClock::Now;
+    EXPECT_EQ(CaptionOnceShown(m_dialog), "Vesparo! : 2451596.400532  JD=21.90053");
 }
 
 TEST_F(ConversionDialogTest, OpeningAndClosingTenTimesLeavesNoObjectBehind) {

@@ -14,6 +14,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ModalWatcher.h"
+#include "tests/support/SeamRestore.h"
 
 namespace {
 
@@ -106,7 +107,8 @@ TEST_F(ReportDialogTest, EnterAcceptsAndTwoMeasurementsGiveTwoRecordsInOrder) {
             // and the close box change nothing and write nothing.
             ::PostMessageA(dlg, WM_COMMAND, IDOK, 0);
             ::PostMessageA(dlg, WM_CLOSE, 0, 0);
-            EXPECT_TRUE(PumpAsModalLoop([&] { return !::IsWindowVisible(dlg); }, 2000)) << "Enter accepts";
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(dlg); }, 2000, PumpStyle::AsFrameworkLoop))
+                << "Enter accepts";
         });
         EXPECT_EQ(result, IDOK) << object;
     }
@@ -140,9 +142,7 @@ HANDLE WINAPI RefuseToOpen(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, D
 // is truly unwritable.
 TEST_F(ReportDialogTest, AnUnwritableLogKeepsTheDialogOpenWithTheLineAndSaysSo) {
     WriteFileBytes("mesures.txt", "earlier line\r\n");
-    struct Restore {
-        ~Restore() { g_measurementFileApi = kSystemMeasurementFileApi; }
-    } restore;
+    SeamRestore log(g_measurementFileApi);
     g_measurementFileApi.pfnCreateFile = &RefuseToOpen;
     CReportDialog report;
     bool stillOpen = false;
