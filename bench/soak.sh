@@ -122,10 +122,8 @@ step_about() {  # the About box from the menu, a link hovered, OK
 }
 
 step_dialogs() {  # conversion dialog, a date and a Julian day typed, the report dialog, both closed
-  double_click_icon "$PROGRAM_ICON"
-  local record report
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX") \
-    || fail "the double-click opened no conversion dialog"
+  open_conversion_dialog "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  local record=$CONVERSION_RECORD report
   DIALOG_HWND=$(field hwnd "$record")
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"

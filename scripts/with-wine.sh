@@ -11,20 +11,15 @@
 # 144 is 150 %, 192 is 200 %); COMMAND then sees VESPARO_EXPECT_DPI=N too.
 # The exit code is COMMAND's.
 set -uo pipefail
-
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver64
+# shellcheck source=lib/wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
+wine_environment
+WINE=$VESPARO_WINE
+WINESERVER=$VESPARO_WINESERVER
 
 session=$(mktemp -d "${TMPDIR:-/tmp}/vesparo-wine.XXXXXX")
 export VESPARO_SESSION_DIR=$session
 export WINEPREFIX=$session/prefix
-export WINEARCH=win64
-export WINEDEBUG=-all
-# Wine takes its ANSI code page from LC_CTYPE: a UTF-8 C locale gives 1252.
-export LC_ALL=C.UTF-8
-# No Mono or Gecko on these machines, and no network to fetch them: don't let wineboot ask.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
-export VESPARO_WINE=$WINE VESPARO_WINESERVER=$WINESERVER
 
 xvfb_pid=
 cleanup() {
@@ -70,12 +65,9 @@ done
 [[ -s $session/display ]] || fail "Xvfb gave no display number"
 export DISPLAY=:$(tr -d '[:space:]' <"$session/display")
 
-"$WINE" wineboot -u </dev/null >/dev/null 2>&1 || fail "wineboot failed"
-"$WINESERVER" -w
+make_wine_prefix || fail "wineboot failed"
 # Without a window manager, Wine waits for one on each managed window: make windows unmanaged.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
-# Debian's Wine misses its own fonts in new prefixes ("MS Sans Serif", Tahoma, Marlett).
-cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 # The screen's resolution is read when the session starts, hence before the server below.
 if [[ -n ${VESPARO_DPI:-} ]]; then
   "$WINE" reg add "${VESPARO_DPI_KEY:-HKCU\Control Panel\Desktop}" /v LogPixels /t REG_DWORD /d "$VESPARO_DPI" /f \
