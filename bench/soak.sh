@@ -122,7 +122,7 @@ step_about() {  # the About box from the menu, a link hovered, OK
 }
 
 step_dialogs() {  # conversion dialog, a date and a Julian day typed, the report dialog, both closed
-  open_conversion_dialog "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
   local record=$CONVERSION_RECORD report
   DIALOG_HWND=$(field hwnd "$record")
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"

@@ -391,7 +391,7 @@ TEST_F(ConversionDialogTest, EnterKeepsItOpenEscapeClosesAndASecondOpeningIsRefu
         HWND field = ::GetDlgItem(dlg, IDC_DAY_EDIT);
         ::SetFocus(field);
         ::PostMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
-        PumpUntil([] { return false; }, 150, PumpStyle::AsFrameworkLoop);
+        PumpFor(150, PumpStyle::AsFrameworkLoop);
         openAfterEnter = ::IsWindowVisible(dlg) != FALSE;
         ::PostMessageA(field, WM_KEYDOWN, VK_ESCAPE, 0);
         closedByEscape = PumpUntil([&] { return !::IsWindowVisible(dlg); }, 2000, PumpStyle::AsFrameworkLoop);

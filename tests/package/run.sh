@@ -393,7 +393,7 @@ case_start_from_shortcut() {
   PROGRAM_WINPID=$(program_winpids | head -n 1)
   [[ -n $PROGRAM_WINPID ]] || fail "no Vesparo.exe process"
   log "ok: the icon is docked ($(screenshot_icon installed-tray-icon "$PROGRAM_ICON"))"
-  open_conversion_dialog "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
   local record=$CONVERSION_RECORD
   for _ in $(seq 50); do [[ -f $data_dir/info.ini ]] && break; sleep 0.1; done
   [[ -f $data_dir/info.ini ]] || fail "the program wrote no info.ini in Documents\\Vesparo"

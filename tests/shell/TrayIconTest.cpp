@@ -379,7 +379,7 @@ TEST_F(TrayIconTest, ReAddRefusedLongerThanTheSeriesStopsUntilTheNextTaskbar) {
     EXPECT_EQ(AfxTallyLiveTimers(), timers);
     EXPECT_FALSE(::KillTimer(Owner(), kReAddTimerId)) << "the re-add timer still runs";
     const size_t asked = RequestsOf(NIM_ADD).size();
-    PumpUntil([] { return false; }, 150);
+    PumpFor(150);
     EXPECT_EQ(RequestsOf(NIM_ADD).size(), asked) << "tries went on after the series";
     EXPECT_FALSE(m_tray->IsAdded());
     size_t wholeRecordModifies = 0;  // the animation's ticks modify the icon alone

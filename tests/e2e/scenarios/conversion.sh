@@ -9,7 +9,7 @@ JOUR_DECIMAL=$'Jour d\xE9cimal='   # the decimal-day label's caption, in code pa
 open_conversion_dialog() {
   has_dialog "$IDD_CONVERSION" || skip "the conversion dialog (template $IDD_CONVERSION) is not built"
   start_program
-  open_conversion_dialog "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
   DIALOG_HWND=$(field hwnd "$CONVERSION_RECORD")
   log "conversion dialog: $CONVERSION_RECORD"
 }

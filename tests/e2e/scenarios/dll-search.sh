@@ -39,7 +39,7 @@ run_with_planted_dll() {
   click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
-  open_conversion_dialog "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
   DIALOG_HWND=$(field hwnd "$CONVERSION_RECORD")
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"

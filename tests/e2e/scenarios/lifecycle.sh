@@ -76,7 +76,7 @@ scenario_dialogs_over_dialogs() {
   click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
-  open_conversion_dialog "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
   log "ok: the conversion dialog opens again"
   expect_running
 }
