@@ -34,6 +34,8 @@ void FormatCalendarConversionSentence(const char* day, const char* month, const 
     text.AppendChar(' ');
     text.AppendPrefix(month, kSentenceDateFieldLength);
     text.AppendChar(' ');
+    // The year's four digits, after the minus sign of a year before year 0.
+    if (year != nullptr && *year == '-') text.AppendChar(*year++);
     text.AppendPrefix(year, kSentenceYearLength);
     text.Append(" \xE0 ");
     text.AppendPrefix(hour, kSentenceDateFieldLength);

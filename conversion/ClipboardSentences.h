@@ -27,7 +27,7 @@ constexpr size_t kSentenceCalendarLabelLength = 98;
 // Calendar-date group: day, month, hour, minute and second fields; year field; the "JJ=" label
 // and the "Jour d\xE9" "cimal=" label.
 constexpr size_t kSentenceDateFieldLength = 2;
-constexpr size_t kSentenceYearLength = 4;
+constexpr size_t kSentenceYearLength = 4;  // digits, after a minus sign where there is one
 constexpr size_t kSentenceJulianDayLabelLength = 50;
 constexpr size_t kSentenceDecimalDayLabelLength = 49;
 // Day-fraction group: the typed digits and the hours-minutes-seconds label.
@@ -54,7 +54,8 @@ void FormatJulianDayConversionSentence(const char* input, const char* calendarLa
 //   "Jour d\xE9" "cimal=" label, as the dialog shows them; out, a buffer of size bytes
 //   (kCalendarSentenceSize).
 //   Writes: the sentence of the texts in that order, each cut to its length (2 characters of
-//   each date and time field, 4 of the year, 50 of the "JJ=" label, 49 of the other label). "21",
+//   each date and time field, 4 of the year after its minus sign if it has one, 50 of the "JJ="
+//   label, 49 of the other label). "21",
 //   "02", "2000", "21", "36", "00", "JJ=2451596.40000", "Jour d\xE9" "cimal=21.90000000" give
 //   "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9" "cimal=21.90000000".
 //   Notes:

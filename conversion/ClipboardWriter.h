@@ -23,6 +23,9 @@ struct ClipboardApi {
     HANDLE(WINAPI* pfnSetClipboardData)(UINT format, HANDLE block);
     BOOL(WINAPI* pfnCloseClipboard)();
     HGLOBAL(WINAPI* pfnGlobalFree)(HGLOBAL block);  // only for a block the clipboard did not take
+    // The Unicode text from the 8-bit one, in the code page the caller names.
+    int(WINAPI* pfnMultiByteToWideChar)(UINT codePage, DWORD flags, LPCCH text, int bytes, LPWSTR out,
+                                        int chars);
 };
 
 extern const ClipboardApi kSystemClipboardApi;
@@ -39,26 +42,29 @@ constexpr UINT kClipboardBlockFlags = GMEM_MOVEABLE | GMEM_DDESHARE;
 constexpr int kClipboardOpenTries = 4;
 constexpr DWORD kClipboardRetryWaitMs = 5;
 
-// The code page the program's texts are written in, whatever the system's ANSI code page is.
+// The code page the program's own texts are written in, whatever the system's ANSI code page is.
 constexpr UINT kProgramTextCodePage = 1252;
 
 // CopyTextToClipboard: replaces the clipboard's contents with text, as CF_TEXT and as the same
 // text in Unicode (CF_UNICODETEXT).
 //   Given: owner, a window of the program (the dialog whose text is copied); text,
-//   NUL-terminated, code page 1252 (null is taken as the empty text).
+//   NUL-terminated (null is taken as the empty text); codePage, the code page text is written
+//   in: kProgramTextCodePage for the program's own texts, CP_ACP for a text the user typed,
+//   which comes from the edit controls in the system's ANSI code page.
 //   Does:
 //   1. Opens the clipboard on behalf of owner, which becomes the clipboard's owner once it is
 //      emptied. Windows refuses SetClipboardData after an opening with no window, so a null
 //      owner copies nothing. When another program holds the clipboard, tries again
 //      kClipboardOpenTries times in all, kClipboardRetryWaitMs apart; still held, returns:
 //      the clipboard keeps its former contents.
-//   2. Empties it and puts the text with its terminating zero as CF_TEXT (the empty text
-//      leaves one zero byte, not an empty clipboard), then the same text converted from code
-//      page 1252 to UTF-16 as CF_UNICODETEXT. Without the latter, Windows would derive the
-//      Unicode text that other programs paste from the input language's code page, turning
-//      "\xE9" into another letter under a Cyrillic or Greek one.
+//   2. Empties it and puts the text's bytes with their terminating zero as CF_TEXT, unchanged
+//      (the empty text leaves one zero byte, not an empty clipboard), then the same text
+//      converted from codePage to UTF-16 as CF_UNICODETEXT. Without the latter, Windows would
+//      derive the Unicode text that other programs paste from the input language's code page,
+//      turning the program's "\xE9" into another letter under a Cyrillic or Greek one; converted
+//      from 1252, a name typed under code page 1250 would lose its letters the same way.
 //   3. Closes the clipboard once, whatever happened after it was opened.
-//   Nothing is reported: when a block cannot be made or the clipboard refuses it, that format is
-//   missing and the block, still the program's, is freed. A block the clipboard took belongs to
-//   it and is never freed here.
-void CopyTextToClipboard(HWND owner, const char* text);
+//   Nothing is reported: when a block cannot be made, the text cannot be converted or the
+//   clipboard refuses a block, that format is missing and the block, still the program's, is
+//   freed. A block the clipboard took belongs to it and is never freed here.
+void CopyTextToClipboard(HWND owner, const char* text, UINT codePage);

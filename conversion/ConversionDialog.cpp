@@ -25,6 +25,10 @@ constexpr size_t kReportInputLength = 8;   // year and month characters the date
 constexpr size_t kReportLabelLength = 48;  // label characters the date stamp takes
 
 const char kErrorCaption[] = "Erreur";
+// The template's texts of the calendar and hours-minutes-seconds labels, shown until the first
+// conversion of their sections.
+const char kCalendarLabelTemplateText[] = "Date";
+const char kHmsLabelTemplateText[] = "HMS";
 
 }  // namespace
 
@@ -131,6 +135,8 @@ BOOL CConversionDialog::OnInitDialog() {
     // of an earlier opening.
     CBoundedText(m_szJulianDayText, sizeof m_szJulianDayText).Append(kJulianDayCaption);
     CBoundedText(m_szDecimalDayText, sizeof m_szDecimalDayText).Append(kDecimalDayCaption);
+    CBoundedText(m_szCalendarText, sizeof m_szCalendarText).Append(kCalendarLabelTemplateText);
+    CBoundedText(m_szHmsText, sizeof m_szHmsText).Append(kHmsLabelTemplateText);
     return TRUE;
 }
 
@@ -176,7 +182,7 @@ void CConversionDialog::Recalculate() {
         const DateFieldRow& row = kDateFieldRows[i];
         char text[kDateFieldReadCapacity];
         (this->*row.field).GetWindowText(text, row.rule.valueReadSize);
-        values[i] = DateFieldValue(text);
+        values[i] = DateFieldValue(row.rule, text);
     }
 
     double decimalDay = 0.0;
@@ -197,7 +203,7 @@ void CConversionDialog::Recalculate() {
         text.AppendFixed(decimalDay, 8);
     }
     m_decimalDayLabel.SetWindowText(m_szDecimalDayText);
-    CopyTextToClipboard(m_hWnd, m_szDecimalDayText);
+    CopyTextToClipboard(m_hWnd, m_szDecimalDayText, kProgramTextCodePage);
 
     char sidereal[kSiderealTimeTextSize];
     LocalSiderealTimeText(julianDay, decimalDay, m_longitude, sidereal, sizeof sidereal);
@@ -221,17 +227,6 @@ void CConversionDialog::OnChangeDateField(const DateFieldRow& row) {
             if (!m_hWnd || !::IsWindow(m_hWnd)) return;
             field.SetWindowText("");
             break;
-        case DateFieldVerdict::NotDigits: {
-            // The year keeps its digits. Its change runs this handler again on them, which
-            // checks, moves the focus and recalculates; the caret goes after them, where the
-            // user goes on typing.
-            char digits[kDateFieldReadCapacity];
-            KeepDigits(text, digits, sizeof digits);
-            field.SetWindowText(digits);
-            const int length = int(std::strlen(digits));
-            field.SetSel(length, length);
-            return;
-        }
     }
     Recalculate();
 }
@@ -246,9 +241,8 @@ void CConversionDialog::OnChangeSecond() { OnChangeDateField(kDateFieldRows[kSec
 void CConversionDialog::OnChangeJulianDay() {
     char input[kJulianDayInputLength + 1];
     m_julianDayEdit.GetWindowText(input, sizeof input);
-    char calendar[kCalendarTextSize];
-    JulianDayToCalendarText(input, calendar, sizeof calendar);
-    m_calendarLabel.SetWindowText(calendar);
+    JulianDayToCalendarText(input, m_szCalendarText, sizeof m_szCalendarText);
+    m_calendarLabel.SetWindowText(m_szCalendarText);
 }
 
 void CConversionDialog::OnChangeFraction() {
@@ -256,9 +250,8 @@ void CConversionDialog::OnChangeFraction() {
     m_fractionEdit.GetWindowText(digits, sizeof digits);
     // A pasted sign or letter gets what an empty field gets, not hours read from it.
     if (!IsDigitsOnly(digits)) digits[0] = '\0';
-    char hms[kHmsTextSize];
-    FractionDigitsToHms(digits, hms, sizeof hms);
-    m_hmsLabel.SetWindowText(hms);
+    FractionDigitsToHms(digits, m_szHmsText, sizeof m_szHmsText);
+    m_hmsLabel.SetWindowText(m_szHmsText);
 }
 
 void CConversionDialog::StoreLongitudeField(const CEdit& field, char* text, LongitudeComponent component) {
@@ -310,42 +303,36 @@ void CConversionDialog::OnReportButton() {
     report.RunWithDateStamp(dateStamp);
 }
 
+// The sentences take the fields' texts as typed, and the labels' texts as this dialog composed
+// them (each cut to its place in the sentence by the formatting).
 void CConversionDialog::OnCopyJulianDayConversion() {
     char input[kSentenceJulianDayInputLength + 1];
-    char calendar[kSentenceCalendarLabelLength + 1];
     m_julianDayEdit.GetWindowText(input, sizeof input);
-    m_calendarLabel.GetWindowText(calendar, sizeof calendar);
     char sentence[kJulianDaySentenceSize];
-    FormatJulianDayConversionSentence(input, calendar, sentence, sizeof sentence);
-    CopyTextToClipboard(m_hWnd, sentence);
+    FormatJulianDayConversionSentence(input, m_szCalendarText, sentence, sizeof sentence);
+    CopyTextToClipboard(m_hWnd, sentence, kProgramTextCodePage);
 }
 
 void CConversionDialog::OnCopyCalendarConversion() {
     char day[kSentenceDateFieldLength + 1], month[kSentenceDateFieldLength + 1];
-    char year[kSentenceYearLength + 1], hour[kSentenceDateFieldLength + 1];
+    char year[1 + kSentenceYearLength + 1], hour[kSentenceDateFieldLength + 1];  // the year's sign
     char minute[kSentenceDateFieldLength + 1], second[kSentenceDateFieldLength + 1];
-    char julianDayLabel[kSentenceJulianDayLabelLength + 1];
-    char decimalDayLabel[kSentenceDecimalDayLabelLength + 1];
     m_dayEdit.GetWindowText(day, sizeof day);
     m_monthEdit.GetWindowText(month, sizeof month);
     m_yearEdit.GetWindowText(year, sizeof year);
     m_hourEdit.GetWindowText(hour, sizeof hour);
     m_minuteEdit.GetWindowText(minute, sizeof minute);
     m_secondEdit.GetWindowText(second, sizeof second);
-    m_julianDayLabel.GetWindowText(julianDayLabel, sizeof julianDayLabel);
-    m_decimalDayLabel.GetWindowText(decimalDayLabel, sizeof decimalDayLabel);
     char sentence[kCalendarSentenceSize];
-    FormatCalendarConversionSentence(day, month, year, hour, minute, second, julianDayLabel, decimalDayLabel,
-                                     sentence, sizeof sentence);
-    CopyTextToClipboard(m_hWnd, sentence);
+    FormatCalendarConversionSentence(day, month, year, hour, minute, second, m_szJulianDayText,
+                                     m_szDecimalDayText, sentence, sizeof sentence);
+    CopyTextToClipboard(m_hWnd, sentence, kProgramTextCodePage);
 }
 
 void CConversionDialog::OnCopyFractionConversion() {
     char digits[kSentenceFractionDigitsLength + 1];
-    char hms[kSentenceHmsLabelLength + 1];
     m_fractionEdit.GetWindowText(digits, sizeof digits);
-    m_hmsLabel.GetWindowText(hms, sizeof hms);
     char sentence[kFractionSentenceSize];
-    FormatFractionConversionSentence(digits, hms, sentence, sizeof sentence);
-    CopyTextToClipboard(m_hWnd, sentence);
+    FormatFractionConversionSentence(digits, m_szHmsText, sentence, sizeof sentence);
+    CopyTextToClipboard(m_hWnd, sentence, kProgramTextCodePage);
 }

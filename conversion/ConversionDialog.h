@@ -17,6 +17,7 @@
 // icon, so a second request to open can arrive while it is open: DoModal then returns at once.
 #pragma once
 
+#include "astro/CalendarText.h"
 #include "conversion/DateFields.h"
 #include "framework/Button.h"
 #include "framework/Dialog.h"
@@ -140,9 +141,14 @@ private:
     char m_szLongitudeSeconds[kLongitudeTextSize] = "";
     char m_szLongitudeMinutes[kLongitudeTextSize] = "";
     char m_szLongitudeDegrees[kLongitudeTextSize] = "";
-    // The two result texts as last composed ("JJ=..." and "Jour d\xE9" "cimal=..."); the captions
-    // alone from each opening until the first recalculation. The report is made from these.
+    // The result texts as last composed ("JJ=..." and "Jour d\xE9" "cimal=...", the calendar date
+    // of the Julian day, the hours, minutes and seconds of the fraction); the labels' template
+    // texts from each opening until the first conversion. The report and the copied sentences are
+    // made from these, never from the labels read back: a label's text comes back in the ANSI
+    // code page of the moment, where "\xE0" or "\xE9" may not survive.
     char m_szJulianDayText[64] = "";
     char m_szDecimalDayText[64] = "";
+    char m_szCalendarText[kCalendarTextSize] = "";
+    char m_szHmsText[kHmsTextSize] = "";
     int m_nLongitudeStores = 0;  // lets OnInitDialog make sure each longitude field is stored
 };

@@ -4,7 +4,8 @@
 #include <cstring>
 
 const MeasurementFileApi kSystemMeasurementFileApi = {
-    ::CreateFileA, ::SetFilePointerEx, ::ReadFile, ::WriteFile, ::SetEndOfFile, ::CloseHandle,
+    ::CreateFileA, ::SetFilePointerEx, ::GetFileSizeEx, ::ReadFile,    ::WriteFile,   ::SetEndOfFile,
+    ::LockFileEx,  ::UnlockFileEx,     ::Sleep,         ::CloseHandle, ::DeleteFileA,
 };
 
 MeasurementFileApi g_measurementFileApi = kSystemMeasurementFileApi;
@@ -15,6 +16,9 @@ constexpr char kLineEnd[] = "\r\n";
 constexpr size_t kLineEndLength = 2;
 // The end-of-file mark of old DOS and Windows editors (Ctrl-Z). Text-mode readers stop at it.
 constexpr char kEndOfFileMark = '\x1A';
+// A repair locks from the offset it depends on up to this one, the largest a file can have:
+// every byte another program could append lies within.
+constexpr LONGLONG kLargestFileOffset = MAXLONGLONG;
 
 bool MoveTo(const MeasurementFileApi& api, HANDLE file, LONGLONG offset, DWORD method, LONGLONG* position) {
     LARGE_INTEGER distance;
@@ -22,6 +26,13 @@ bool MoveTo(const MeasurementFileApi& api, HANDLE file, LONGLONG offset, DWORD m
     LARGE_INTEGER reached;
     if (!api.pfnSetFilePointerEx(file, distance, &reached, method)) return false;
     if (position != nullptr) *position = reached.QuadPart;
+    return true;
+}
+
+bool FileLength(const MeasurementFileApi& api, HANDLE file, LONGLONG* length) {
+    LARGE_INTEGER size;
+    if (!api.pfnGetFileSizeEx(file, &size)) return false;
+    *length = size.QuadPart;
     return true;
 }
 
@@ -39,7 +50,7 @@ struct LogEnd {
 };
 
 bool ReadEnd(const MeasurementFileApi& api, HANDLE file, LogEnd* end) {
-    if (!MoveTo(api, file, 0, FILE_END, &end->length)) return false;
+    if (!FileLength(api, file, &end->length)) return false;
     char bytes[2] = {'\0', '\0'};
     const DWORD count = end->length >= 2 ? 2 : DWORD(end->length);
     if (count > 0 && !ReadExactly(api, file, end->length - count, bytes + 2 - count, count)) return false;
@@ -68,15 +79,61 @@ HANDLE OpenForRepair(const MeasurementFileApi& api) {
                              FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Removes the final Ctrl-Z of a file `length` bytes long, when the file still is that long and
-// still ends with it. False when it could not.
+// The bytes a repair depends on, from `from` to the largest offset, locked on the repair handle
+// for the few calls of the repair. Windows' locks are mandatory: another program's append fails
+// while they are held (it lands after the unlock) instead of landing in the middle of the repair.
+class CRepairLock {
+public:
+    CRepairLock(const MeasurementFileApi& api, HANDLE file, LONGLONG from) : m_api(api), m_file(file) {
+        m_range.Offset = DWORD(ULONGLONG(from) & MAXDWORD);
+        m_range.OffsetHigh = DWORD(ULONGLONG(from) >> 32);
+        const ULONGLONG bytes = ULONGLONG(kLargestFileOffset - from);
+        m_bytesLow = DWORD(bytes & MAXDWORD);
+        m_bytesHigh = DWORD(bytes >> 32);
+        // Another program's own repair or write holds it for a moment: a few short waits.
+        for (int tried = 1;; ++tried) {
+            OVERLAPPED range = m_range;
+            if (m_api.pfnLockFileEx(m_file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                                    m_bytesLow, m_bytesHigh, &range)) {
+                m_bHeld = true;
+                return;
+            }
+            if (tried == kRepairLockTries) return;
+            m_api.pfnSleep(kRepairLockRetryWaitMs);
+        }
+    }
+    ~CRepairLock() {
+        if (!m_bHeld) return;
+        OVERLAPPED range = m_range;
+        m_api.pfnUnlockFileEx(m_file, 0, m_bytesLow, m_bytesHigh, &range);
+    }
+    CRepairLock(const CRepairLock&) = delete;
+    CRepairLock& operator=(const CRepairLock&) = delete;
+
+    bool IsHeld() const { return m_bHeld; }
+
+private:
+    const MeasurementFileApi& m_api;
+    HANDLE m_file;
+    OVERLAPPED m_range = {};
+    DWORD m_bytesLow = 0;
+    DWORD m_bytesHigh = 0;
+    bool m_bHeld = false;
+};
+
+// Removes the final Ctrl-Z of a file `length` bytes long, when the file, measured under the lock,
+// still is that long and still ends with it. False when it could not.
 bool RemoveEndOfFileMark(const MeasurementFileApi& api, LONGLONG length) {
     HANDLE file = OpenForRepair(api);
     if (file == INVALID_HANDLE_VALUE) return false;
-    LONGLONG now = 0;
-    const bool removed = MoveTo(api, file, 0, FILE_END, &now) && now == length &&
-                         EndsWith(api, file, length, &kEndOfFileMark, 1) &&
-                         MoveTo(api, file, length - 1, FILE_BEGIN, nullptr) && api.pfnSetEndOfFile(file);
+    bool removed = false;
+    {
+        CRepairLock lock(api, file, length - 1);
+        LONGLONG now = 0;
+        removed = lock.IsHeld() && FileLength(api, file, &now) && now == length &&
+                  EndsWith(api, file, length, &kEndOfFileMark, 1) &&
+                  MoveTo(api, file, length - 1, FILE_BEGIN, nullptr) && api.pfnSetEndOfFile(file);
+    }
     api.pfnCloseHandle(file);
     return removed;
 }
@@ -85,26 +142,43 @@ bool RemoveEndOfFileMark(const MeasurementFileApi& api, LONGLONG length) {
 // and puts back the mark it replaced, so that the file is as it was before the call.
 //   start: the file's length when the record was written (after the mark was removed);
 //   written: the bytes the write says it put in, or -1 when it failed and may have put in any.
-// The bytes are cut only when the file still ends exactly where this write left it: when another
-// program appended meanwhile, its bytes are never touched, and the file is left alone.
+// The bytes are cut only when the file, measured under the lock, still ends exactly where this
+// write left it: when another program appended meanwhile, its bytes are never touched, and the
+// file is left alone. Under the lock no append can come between the cut and the mark put back.
 void UndoPartialWrite(const MeasurementFileApi& api, LONGLONG start, const char* record, size_t recordLength,
                       LONGLONG written, bool markRemoved) {
     HANDLE file = OpenForRepair(api);
     if (file == INVALID_HANDLE_VALUE) return;
-    LONGLONG length = 0;
-    if (MoveTo(api, file, 0, FILE_END, &length)) {
-        // Of a failed write nothing is known but what the file shows: all it grew by since.
-        const LONGLONG ours = written >= 0 ? written : length - start;
-        if (ours > 0 && ours <= LONGLONG(recordLength) && length - ours >= start &&
-            EndsWith(api, file, length, record, size_t(ours)) &&
-            MoveTo(api, file, length - ours, FILE_BEGIN, nullptr) && api.pfnSetEndOfFile(file)) {
-            length -= ours;
-        }
-        if (markRemoved && length == start && MoveTo(api, file, start, FILE_BEGIN, nullptr)) {
-            DWORD count = 0;
-            api.pfnWriteFile(file, &kEndOfFileMark, 1, &count, nullptr);
+    {
+        CRepairLock lock(api, file, start);
+        LONGLONG length = 0;
+        if (lock.IsHeld() && FileLength(api, file, &length)) {
+            // Of a failed write nothing is known but what the file shows: all it grew by since.
+            const LONGLONG ours = written >= 0 ? written : length - start;
+            if (ours > 0 && ours <= LONGLONG(recordLength) && length - ours >= start &&
+                EndsWith(api, file, length, record, size_t(ours)) &&
+                MoveTo(api, file, length - ours, FILE_BEGIN, nullptr) && api.pfnSetEndOfFile(file)) {
+                length -= ours;
+            }
+            if (markRemoved && length == start && MoveTo(api, file, start, FILE_BEGIN, nullptr)) {
+                DWORD count = 0;
+                api.pfnWriteFile(file, &kEndOfFileMark, 1, &count, nullptr);
+            }
         }
     }
+    api.pfnCloseHandle(file);
+}
+
+// Removes the log this call created and could not write, while it is still empty. Held open
+// with no sharing but deletion, no other program can open it to write between the measure and
+// the removal; one that has it open already keeps it, and so does the file.
+void RemoveCreatedLog(const MeasurementFileApi& api) {
+    HANDLE file = api.pfnCreateFile(kMeasurementLogFileName, GENERIC_READ, FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    LONGLONG length = 0;
+    // Deleted as this handle closes: until then the name stays taken and nobody else opens it.
+    if (FileLength(api, file, &length) && length == 0) api.pfnDeleteFile(kMeasurementLogFileName);
     api.pfnCloseHandle(file);
 }
 
@@ -113,7 +187,7 @@ bool HoldsRecord(const MeasurementFileApi& api, LONGLONG start, const char* reco
     HANDLE file = OpenForRepair(api);
     if (file == INVALID_HANDLE_VALUE) return false;
     LONGLONG length = 0;
-    const bool holds = MoveTo(api, file, 0, FILE_END, &length) && length == start + LONGLONG(recordLength) &&
+    const bool holds = FileLength(api, file, &length) && length == start + LONGLONG(recordLength) &&
                        EndsWith(api, file, length, record, recordLength);
     api.pfnCloseHandle(file);
     return holds;
@@ -134,6 +208,8 @@ bool AppendMeasurement(const char* line) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    // OPEN_ALWAYS tells whether the file was there.
+    const bool created = ::GetLastError() != ERROR_ALREADY_EXISTS;
 
     LogEnd end;
     LONGLONG start = 0;
@@ -146,19 +222,17 @@ bool AppendMeasurement(const char* line) {
         const bool markRemoved = end.length > 0 && end.last == kEndOfFileMark;
         start = markRemoved ? end.length - 1 : end.length;
         const char last = markRemoved ? end.beforeLast : end.last;
-        const bool endsLine = start == 0 || last == '\n';
+        // What the file's last line still needs to end: nothing, the LF after a final CR, or both.
+        const char* lineEnd = start == 0 || last == '\n' ? "" : last == '\r' ? "\n" : kLineEnd;
+        const size_t lineEndLength = std::strlen(lineEnd);
         if (!markRemoved || RemoveEndOfFileMark(api, end.length)) {
             // The whole record in one block, so that it goes in with one write.
-            recordLength = (endsLine ? 0 : kLineEndLength) + lineLength + kLineEndLength;
+            recordLength = lineEndLength + lineLength + kLineEndLength;
             record = static_cast<char*>(std::malloc(recordLength));
             if (record != nullptr) {
-                char* p = record;
-                if (!endsLine) {
-                    std::memcpy(p, kLineEnd, kLineEndLength);
-                    p += kLineEndLength;
-                }
-                std::memcpy(p, line, lineLength);
-                std::memcpy(p + lineLength, kLineEnd, kLineEndLength);
+                std::memcpy(record, lineEnd, lineEndLength);
+                std::memcpy(record + lineEndLength, line, lineLength);
+                std::memcpy(record + lineEndLength + lineLength, kLineEnd, kLineEndLength);
 
                 DWORD count = 0;
                 const BOOL ok = api.pfnWriteFile(file, record, DWORD(recordLength), &count, nullptr);
@@ -176,5 +250,6 @@ bool AppendMeasurement(const char* line) {
     // user would write it a second time).
     if (!api.pfnCloseHandle(file) && written) written = HoldsRecord(api, start, record, recordLength);
     std::free(record);
+    if (created && !written) RemoveCreatedLog(api);
     return written;
 }

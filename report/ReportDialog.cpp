@@ -65,7 +65,9 @@ void CReportDialog::UpdateReportLine() {
     ++m_nLineUpdates;
     FormatReportLine(m_szObject, m_szDateStamp, m_szMagnitude, m_szFilterCode, m_szObserver, m_szLine,
                      sizeof m_szLine);
-    CopyTextToClipboard(m_hWnd, m_szLine);
+    // The object, magnitude and observer come from the edit controls, in the system's ANSI code
+    // page: their Unicode form is read in it.
+    CopyTextToClipboard(m_hWnd, m_szLine, CP_ACP);
     m_previewLabel.SetWindowText(m_szLine);
 }
 

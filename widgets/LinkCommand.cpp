@@ -39,10 +39,14 @@ RegistryTextResult RegistryValueText(uint32_t type, const unsigned char* data, s
 
     if (type == kRegistryExpandString) {
         if (expand == nullptr) return RegistryTextResult::TooLong;
+        // Cleared first, so that whatever the expander leaves, the buffer holds no stale bytes.
         char expanded[kLinkRegValueCapacity];
+        std::memset(expanded, 0, sizeof expanded);
         const uint32_t needed = expand(text, expanded, static_cast<uint32_t>(sizeof expanded));
-        // Whatever the expander answers, only a terminated text within the buffer is used.
-        if (needed == 0 || needed > sizeof expanded) return RegistryTextResult::TooLong;
+        // The ANSI expansion wants one character of room beyond its result: a size that reaches
+        // the buffer's may stand for a cut text. Whatever the expander answers, only a terminated
+        // text within the buffer is used.
+        if (needed == 0 || needed >= sizeof expanded) return RegistryTextResult::TooLong;
         const size_t expandedLength = BoundedLength(expanded, sizeof expanded);
         if (expandedLength == sizeof expanded) return RegistryTextResult::TooLong;
         std::memcpy(out, expanded, expandedLength + 1);

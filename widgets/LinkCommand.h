@@ -23,7 +23,8 @@ constexpr uint32_t kRegistryExpandString = 2;
 
 // Expands the %NAME% variables of `text` as ExpandEnvironmentStringsA does: writes at most `size`
 // bytes into `out` and returns the size the whole expansion needs, terminator included, or 0 on
-// failure. When the result exceeds `size`, what `out` holds is not to be used.
+// failure. Microsoft asks the ANSI form for one character of room beyond that: only a result
+// smaller than `size` is whole; otherwise what `out` holds is not to be used.
 using ExpandVariablesProc = uint32_t (*)(const char* text, char* out, uint32_t size);
 // Whether a byte opens a double-byte character in the process's code page (IsDBCSLeadByte).
 using LeadByteProc = bool (*)(unsigned char byte);
@@ -39,7 +40,8 @@ enum class RegistryTextResult {
 //  1. a string is taken as stored, up to its first NUL; the registry keeps what was written, with
 //     or without a terminator, so a missing one is added when there is room;
 //  2. an expandable string is that text with its variables expanded through `expand` (unknown
-//     variables stay as written, as the system leaves them);
+//     variables stay as written, as the system leaves them), taken only when the size `expand`
+//     reports is smaller than the buffer, kLinkRegValueCapacity (TooLong otherwise);
 //  3. `out` is written only on Ok, so it may hold the key path that was read.
 RegistryTextResult RegistryValueText(uint32_t type, const unsigned char* data, size_t size,
                                      ExpandVariablesProc expand, char* out);

@@ -87,7 +87,10 @@ void PutClipboardBlock(UINT format, const void* data, SIZE_T bytes) {
     }
 }
 
-void CopyToClipboard(HWND owner, const char* text) {
+// The longest text the bare dialogs copy (the report line), in UTF-16 units with the zero.
+constexpr int kLongestUnicodeText = 256;
+
+void CopyToClipboard(HWND owner, const char* text, UINT codePage) {
     for (int tried = 1; !::OpenClipboard(owner); ++tried) {
         if (tried == kClipboardOpenTries) return;
         ::Sleep(kClipboardRetryWaitMs);
@@ -95,10 +98,11 @@ void CopyToClipboard(HWND owner, const char* text) {
     ::EmptyClipboard();
     const int length = static_cast<int>(std::strlen(text));
     PutClipboardBlock(CF_TEXT, text, length + 1);
-    WCHAR wide[sizeof BareDateResult::decimalDayLabel];
-    const int capacity = static_cast<int>(sizeof wide / sizeof wide[0]);
-    if (length < capacity && ::MultiByteToWideChar(1252, 0, text, -1, wide, capacity) == length + 1)
-        PutClipboardBlock(CF_UNICODETEXT, wide, (length + 1) * sizeof(WCHAR));
+    WCHAR wide[kLongestUnicodeText];
+    const int chars = ::MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
+    if (chars > 0 && chars <= kLongestUnicodeText &&
+        ::MultiByteToWideChar(codePage, 0, text, -1, wide, chars) == chars)
+        PutClipboardBlock(CF_UNICODETEXT, wide, chars * sizeof(WCHAR));
     ::CloseClipboard();
 }
 
@@ -147,7 +151,7 @@ void OnDateFieldChange(HWND dialog, const BareDialog* state, int index) {
         if (std::strcmp(result.fields, key) != 0) continue;
         ::SetWindowTextA(state->julianDayLabel, result.julianDayLabel);
         ::SetWindowTextA(state->decimalDayLabel, result.decimalDayLabel);
-        CopyToClipboard(dialog, result.decimalDayLabel);
+        CopyToClipboard(dialog, result.decimalDayLabel, kBareProgramTextCodePage);
         ::SetWindowTextA(state->siderealLabel, result.siderealLabel);
         return;
     }
@@ -270,4 +274,6 @@ INT_PTR RunBareConversionDialog(HINSTANCE instance, const BareResultTable* table
     return result;
 }
 
-void BareCopyTextToClipboard(HWND owner, const char* text) { CopyToClipboard(owner, text); }
+void BareCopyTextToClipboard(HWND owner, const char* text, UINT codePage) {
+    CopyToClipboard(owner, text, codePage);
+}

@@ -37,9 +37,13 @@ void GetDateFields(HWND dialog, HWND fields[kDateFieldCount]);
 // the others up to 2), joined with '|'. Both dialogs are looked at through this one key.
 void ReadDateFieldsKey(const HWND fields[kDateFieldCount], char* key, size_t size);
 
+// The code page of the program's own texts, as the program's writer is given it.
+constexpr UINT kBareProgramTextCodePage = 1252;
+
 // The bare dialogs' clipboard writer: replaces the clipboard's contents with `text`, copied on
-// behalf of the dialog `owner`.
-void BareCopyTextToClipboard(HWND owner, const char* text);
+// behalf of the dialog `owner`, its Unicode form read in `codePage` (the program's own texts in
+// kBareProgramTextCodePage, a line holding typed text in CP_ACP).
+void BareCopyTextToClipboard(HWND owner, const char* text, UINT codePage);
 
 // Runs the bare dialog modally (DialogBoxParamA, no owner); returns EndDialog's value.
 INT_PTR RunBareConversionDialog(HINSTANCE instance, const BareResultTable* table);

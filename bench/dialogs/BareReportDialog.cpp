@@ -28,7 +28,7 @@ struct BareReport {
 void ComposeLine(BareReport* state) {
     FormatReportLine("", state->dateStamp, "", kFilterChoices[0].code, state->observer, state->line,
                      sizeof state->line);
-    BareCopyTextToClipboard(::GetParent(state->preview), state->line);
+    BareCopyTextToClipboard(::GetParent(state->preview), state->line, CP_ACP);  // the observer was typed
     ::SetWindowTextA(state->preview, state->line);
 }
 

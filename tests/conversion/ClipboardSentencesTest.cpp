@@ -69,6 +69,15 @@ TEST(ClipboardSentences, CutEachTextToTheCharactersItsPlaceKeeps) {
                                "cimal=21.90000000"),
               "Conversion du 01 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 Jour d\xE9"
               "cimal=21.90000000");
+    // A year before year 0 keeps its minus sign beside its four digits.
+    for (const char* year : {"-4712", "-47123"}) {
+        EXPECT_EQ(CalendarSentence("01", "01", year, "12", "00", "00", "JJ=0.00000",
+                                   "Jour d\xE9"
+                                   "cimal=1.50000000"),
+                  "Conversion du 01 01 -4712 \xE0 12h00mn00s : JJ=0.00000 Jour d\xE9"
+                  "cimal=1.50000000")
+            << year;
+    }
 
     const std::string input(60, '7');
     const std::string label(120, 'L');

@@ -78,17 +78,37 @@ TEST_F(ClipboardWriterTest, StoresTheSingleBytesAndTheirUnicodeOnBehalfOfTheOwne
         {"\x80 \x9C\xE9", L"\u20AC \u0153\u00E9"},
     };
     for (const Case& c : cases) {
-        CopyTextToClipboard(m_owner, c.text);
+        CopyTextToClipboard(m_owner, c.text, kProgramTextCodePage);
         EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero(c.text));
         EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), WithZero(c.unicode)) << c.text;
         EXPECT_EQ(::GetClipboardOwner(), m_owner);
     }
 }
 
+// The Unicode text is read in the code page the caller names: 1252 for the program's own texts,
+// the system's ANSI code page for a typed one, which may be any (1250 on a Polish Windows 10).
+// The 8-bit bytes are stored as they are whatever the code page.
+TEST_F(ClipboardWriterTest, ReadsTheUnicodeTextInTheCodePageItIsGiven) {
+    struct Case {
+        UINT codePage;
+        const char* text;
+        const wchar_t* unicode;
+    } const cases[] = {
+        {1250, "\xA3ukasz \xB9 \x8A", L"\u0141ukasz \u0105 \u0160"},
+        {1251, "\xC0\xED\xE4\xF0\xE5\xE9 \xA8", L"\u0410\u043D\u0434\u0440\u0435\u0439 \u0401"},
+        {1252, "\xA3ukasz \xE9 \x8A", L"\u00A3ukasz \u00E9 \u0160"},
+    };
+    for (const Case& c : cases) {
+        CopyTextToClipboard(m_owner, c.text, c.codePage);
+        EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero(c.text)) << c.codePage;
+        EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), WithZero(c.unicode)) << c.codePage;
+    }
+}
+
 TEST_F(ClipboardWriterTest, LeavesOneZeroForTheEmptyText) {
     for (const char* empty : {"", static_cast<const char*>(nullptr)}) {
-        CopyTextToClipboard(m_owner, "avant");
-        CopyTextToClipboard(m_owner, empty);
+        CopyTextToClipboard(m_owner, "avant", kProgramTextCodePage);
+        CopyTextToClipboard(m_owner, empty, kProgramTextCodePage);
         EXPECT_EQ(ClipboardBytes(CF_TEXT), std::string(1, '\0'));
         EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), std::string(sizeof(wchar_t), '\0'));
     }
@@ -104,8 +124,8 @@ TEST_F(ClipboardWriterTest, KeepsOnlyTheLastTextInItsTwoForms) {
     if (::SetClipboardData(privateFormat, other) == nullptr) ::GlobalFree(other);
     ::CloseClipboard();
 
-    CopyTextToClipboard(m_owner, "premier");
-    CopyTextToClipboard(m_owner, "second");
+    CopyTextToClipboard(m_owner, "premier", kProgramTextCodePage);
+    CopyTextToClipboard(m_owner, "second", kProgramTextCodePage);
     EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("second"));
     EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), WithZero(L"second"));
 
@@ -122,24 +142,24 @@ TEST_F(ClipboardWriterTest, KeepsOnlyTheLastTextInItsTwoForms) {
 // With no window the system would empty the clipboard for nobody and refuse the text: nothing is
 // touched at all, and the clipboard keeps what it held.
 TEST_F(ClipboardWriterTest, CopiesNothingWithoutAnOwner) {
-    CopyTextToClipboard(m_owner, "avant");
-    CopyTextToClipboard(nullptr, "sans fen\xEAtre");
+    CopyTextToClipboard(m_owner, "avant", kProgramTextCodePage);
+    CopyTextToClipboard(nullptr, "sans fen\xEAtre", kProgramTextCodePage);
     EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("avant"));
     EXPECT_EQ(::GetClipboardOwner(), m_owner);
 }
 
 TEST_F(ClipboardWriterTest, SkipsAClipboardHeldByAnotherWindowThroughEveryTry) {
-    CopyTextToClipboard(m_owner, "avant");
+    CopyTextToClipboard(m_owner, "avant", kProgramTextCodePage);
     ClipboardHolder holder;
     ASSERT_TRUE(holder.Hold());
     ASSERT_FALSE(::OpenClipboard(nullptr)) << "the clipboard should be held by the other thread";
 
-    CopyTextToClipboard(m_owner, "apr\xE8s");  // gives up after its tries
+    CopyTextToClipboard(m_owner, "apr\xE8s", kProgramTextCodePage);  // gives up after its tries
 
     ASSERT_TRUE(holder.Release());
     EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("avant"));
     // Released, the clipboard takes the next text.
-    CopyTextToClipboard(m_owner, "apr\xE8s");
+    CopyTextToClipboard(m_owner, "apr\xE8s", kProgramTextCodePage);
     EXPECT_EQ(ClipboardBytes(CF_TEXT), WithZero("apr\xE8s"));
 }
 
@@ -210,13 +230,14 @@ const ClipboardApi kFakeClipboardApi = {
         g_fake->freed.push_back(block);
         return nullptr;
     },
+    ::MultiByteToWideChar,
 };
 
 // Runs one copy of the decimal day against the fake.
-void CopyOnFake(FakeClipboard& fake, HWND owner) {
+void CopyOnFake(FakeClipboard& fake, HWND owner, UINT codePage = kProgramTextCodePage) {
     g_fake = &fake;
     g_clipboardApi = kFakeClipboardApi;
-    CopyTextToClipboard(owner, kDecimalDay);
+    CopyTextToClipboard(owner, kDecimalDay, codePage);
     g_clipboardApi = kSystemClipboardApi;
     g_fake = nullptr;
 }
@@ -262,6 +283,16 @@ TEST_F(ClipboardWriterTest, HandsOverBothFormatsBytes) {
     EXPECT_EQ(std::string(fake.block[0], fake.allocBytes[0]), WithZero(kDecimalDay));
     EXPECT_EQ(std::string(fake.block[1], fake.allocBytes[1]), WithZero(L"Jour d\u00E9cimal=21.90000000"));
     EXPECT_EQ(fake.freed, std::vector<HGLOBAL>{});
+}
+
+// A code page the system cannot read leaves the Unicode text out, rather than a wrong one.
+TEST_F(ClipboardWriterTest, AnUnknownCodePageGivesTheBytesAlone) {
+    constexpr UINT kNoSuchCodePage = 4;
+    ASSERT_FALSE(::IsValidCodePage(kNoSuchCodePage));
+    FakeClipboard fake;
+    CopyOnFake(fake, m_owner, kNoSuchCodePage);
+    EXPECT_EQ(fake.formatsSet, std::vector<UINT>{CF_TEXT});
+    EXPECT_EQ(fake.calls, "open empty alloc lock unlock set close");
 }
 
 TEST_F(ClipboardWriterTest, FreesOnlyABlockStillItsOwnAndClosesOnce) {

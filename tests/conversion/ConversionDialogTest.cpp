@@ -14,6 +14,7 @@
 #include "astro/JulianDay.h"
 #include "astro/NumberText.h"
 #include "astro/SiderealTime.h"
+#include "conversion/ClipboardWriter.h"
 #include "conversion/ConversionDialog.h"
 #include "framework/ObjectTally.h"
 #include "res/resource.h"
@@ -200,23 +201,72 @@ TEST_F(ConversionDialogTest, PastedSignsLettersAndBlanksAreRefusedLikeOutOfRange
     });
 }
 
-TEST_F(ConversionDialogTest, TheYearKeepsOnlyItsDigitsAndTheFractionIgnoresOtherText) {
+// The year is read as atoi reads it, so a minus sign before its digits is the year before year 0
+// that the program's own calendar texts print ("1/1/-4712"); any other text is refused with its
+// box, rather than read as some other year.
+TEST_F(ConversionDialogTest, AYearIsDigitsAfterAnOptionalMinusAndAnyOtherTextGetsItsBox) {
+    const std::string yearBox =
+        " Erreur dans l'ann\xE9"
+        "e !!";
+    struct Case {
+        const char* pasted;
+        bool refused;
+        int32_t year;    // the year the recalculation takes (0 for an emptied field)
+        int focusAfter;  // without a box: where the focus goes
+    } const cases[] = {
+        {"-4712", false, -4712, IDC_HOUR_EDIT},
+        {"2000", false, 2000, IDC_HOUR_EDIT},
+        {"-0", false, 0, IDC_YEAR_EDIT},
+        {"-471", false, -471, IDC_YEAR_EDIT},  // the sign is no digit: three of four typed
+        {"-", false, 0, IDC_YEAR_EDIT},        // the sign pasted first, the digits to follow
+        {"-12345", false, -12345, IDC_HOUR_EDIT},
+        {"2024-05-17", true, 0, 0},
+        {"1.5e3", true, 0, 0},
+        {"12/05/2024", true, 0, 0},
+        {" 2000", true, 0, 0},
+        {"2000 ", true, 0, 0},
+        {"+2000", true, 0, 0},
+        {"--4", true, 0, 0},
+        {"4-", true, 0, 0},
+    };
     RunScript(m_dialog, [&](HWND dlg) {
-        MessageBoxCloser closer(dlg);
-        Paste(dlg, IDC_YEAR_EDIT, "-1999");
-        EXPECT_EQ(ControlText(dlg, IDC_YEAR_EDIT), "1999");
-        EXPECT_EQ(FocusedControlId(dlg), IDC_HOUR_EDIT) << "four digits: the focus moves on";
-        EXPECT_EQ(ControlText(dlg, IDC_JJ_LABEL),
-                  JulianDayLabel(CalendarToJulianDay(0, 0, 1999, 0, 0, 0, nullptr)));
+        const std::pair<int, const char*> fields[] = {{IDC_DAY_EDIT, "01"},
+                                                      {IDC_MONTH_EDIT, "01"},
+                                                      {IDC_HOUR_EDIT, "12"},
+                                                      {IDC_MINUTE_EDIT, "00"},
+                                                      {IDC_SECOND_EDIT, "00"}};
+        for (const auto& field : fields) ::SetDlgItemTextA(dlg, field.first, field.second);
+        for (const Case& c : cases) {
+            MessageBoxCloser closer(dlg);
+            Paste(dlg, IDC_YEAR_EDIT, c.pasted);
+            const auto& boxes = MessageBoxCloser::Seen();
+            if (c.refused) {
+                ASSERT_EQ(boxes.size(), 1u) << c.pasted;
+                EXPECT_EQ(boxes[0].caption, "Erreur") << c.pasted;
+                EXPECT_EQ(boxes[0].text, yearBox) << c.pasted;
+                EXPECT_EQ(ControlText(dlg, IDC_YEAR_EDIT), "") << c.pasted;
+            } else {
+                EXPECT_TRUE(boxes.empty()) << c.pasted;
+                EXPECT_EQ(ControlText(dlg, IDC_YEAR_EDIT), c.pasted) << c.pasted;
+                EXPECT_EQ(FocusedControlId(dlg), c.focusAfter) << c.pasted;
+            }
+            EXPECT_EQ(ControlText(dlg, IDC_JJ_LABEL),
+                      JulianDayLabel(CalendarToJulianDay(1, 1, c.year, 12, 0, 0, nullptr)))
+                << c.pasted;
+        }
+        // The Julian day 0 is the noon of -4712 January 1, and the calendar label says so back.
+        Paste(dlg, IDC_YEAR_EDIT, "-4712");
+        EXPECT_EQ(ControlText(dlg, IDC_JJ_LABEL), "JJ=0.00000");
+        ::SendDlgItemMessageA(dlg, IDC_COPY_CALENDAR_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(ClipboardText(),
+                  "Conversion du 01 01 -4712 \xE0 12h00mn00s : JJ=0.00000 " + kDecimalDay + "1.50000000");
+        ::SetDlgItemTextA(dlg, IDC_JULIAN_DAY_EDIT, "0");
+        EXPECT_EQ(ControlText(dlg, IDC_CALENDAR_LABEL).substr(0, 10), "1/1/-4712 ");
+    });
+}
 
-        Paste(dlg, IDC_YEAR_EDIT, "20a0");
-        EXPECT_EQ(ControlText(dlg, IDC_YEAR_EDIT), "200");
-        EXPECT_EQ(FocusedControlId(dlg), IDC_YEAR_EDIT);
-        TypeKeys("0");  // the caret stands after the digits kept
-        EXPECT_EQ(ControlText(dlg, IDC_YEAR_EDIT), "2000");
-        EXPECT_EQ(FocusedControlId(dlg), IDC_HOUR_EDIT);
-        EXPECT_TRUE(MessageBoxCloser::Seen().empty()) << "the year has no box";
-
+TEST_F(ConversionDialogTest, TheFractionReadsAnythingButDigitsAsAnEmptyField) {
+    RunScript(m_dialog, [&](HWND dlg) {
         const char* notDigits[] = {"-5", "0.5", " 658", "06e1"};
         for (const char* text : notDigits) {
             Paste(dlg, IDC_FRACTION_EDIT, "0658");
@@ -268,6 +318,16 @@ TEST_F(ConversionDialogTest, EmptiedFieldsReadAsZeroAndOtherSectionsConvertAsTyp
 
 TEST_F(ConversionDialogTest, ButtonsPutTheirSentencesOnTheClipboard) {
     RunScript(m_dialog, [&](HWND dlg) {
+        // Before any conversion the labels show their template texts, and so do the sentences.
+        ::SendDlgItemMessageA(dlg, IDC_COPY_JULIAN_DAY_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(ClipboardText(), "Conversion du jour julien  : Date");
+        ::SendDlgItemMessageA(dlg, IDC_COPY_CALENDAR_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(ClipboardText(), "Conversion du    \xE0 hmns : JJ= " + kDecimalDay);
+        ::SendDlgItemMessageA(dlg, IDC_COPY_FRACTION_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(ClipboardText(),
+                  "Conversion de la partie d\xE9"
+                  "cimale  : HMS");
+
         ::SetDlgItemTextA(dlg, IDC_JULIAN_DAY_EDIT, "2451545");
         ::SendDlgItemMessageA(dlg, IDC_COPY_JULIAN_DAY_BUTTON, BM_CLICK, 0, 0);
         EXPECT_EQ(ClipboardText(),
@@ -288,6 +348,49 @@ TEST_F(ConversionDialogTest, ButtonsPutTheirSentencesOnTheClipboard) {
         EXPECT_EQ(ClipboardText(),
                   "Conversion de la partie d\xE9"
                   "cimale 0658 : 1h34mn45.120s");
+
+        // The labels as GetWindowTextA gives them back under the ANSI code page 65001: "\xE0"
+        // and "\xE9", not valid UTF-8, come back as the three bytes of U+FFFD. The sentences are
+        // made from the texts the dialog composed.
+        ::SetDlgItemTextA(dlg, IDC_CALENDAR_LABEL,
+                          "1/1/2000 \xEF\xBF\xBD 12h0mn0.000s TU\nou le 1.50000/1/2000");
+        ::SetDlgItemTextA(dlg, IDC_JJ_LABEL, "JJ=?");
+        ::SetDlgItemTextA(dlg, IDC_DECIMAL_DAY_LABEL,
+                          "Jour d\xEF\xBF\xBD"
+                          "cimal=21.90000000");
+        ::SetDlgItemTextA(dlg, IDC_HMS_LABEL, "?");
+        ::SendDlgItemMessageA(dlg, IDC_COPY_JULIAN_DAY_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(ClipboardText(),
+                  "Conversion du jour julien 2451545 : 1/1/2000 \xE0 12h0mn0.000s TU ou le 1.50000/1/2000");
+        ::SendDlgItemMessageA(dlg, IDC_COPY_CALENDAR_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(ClipboardText(), "Conversion du 21 02 2000 \xE0 21h36mn00s : JJ=2451596.40000 " +
+                                       kDecimalDay + "21.90000000");
+        ::SendDlgItemMessageA(dlg, IDC_COPY_FRACTION_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(ClipboardText(),
+                  "Conversion de la partie d\xE9"
+                  "cimale 0658 : 1h34mn45.120s");
+    });
+}
+
+// Whatever the system's ANSI code page, the dialog's texts are its own, in 1252: their Unicode
+// form is read in 1252 (here under a system whose ANSI code page would be 1250).
+int WINAPI ConvertUnder1250(UINT codePage, DWORD flags, LPCCH text, int bytes, LPWSTR out, int chars) {
+    return ::MultiByteToWideChar(codePage == CP_ACP ? 1250 : codePage, flags, text, bytes, out, chars);
+}
+
+TEST_F(ConversionDialogTest, ItsTextsKeepTheirUnicodeLettersUnderAnotherAnsiCodePage) {
+    struct Restore {
+        ~Restore() { g_clipboardApi = kSystemClipboardApi; }
+    } restore;
+    g_clipboardApi.pfnMultiByteToWideChar = &ConvertUnder1250;
+    RunScript(m_dialog, [&](HWND dlg) {
+        ::SetDlgItemTextA(dlg, IDC_DAY_EDIT, "21");
+        EXPECT_EQ(ClipboardUnicodeText(), L"Jour d\u00E9cimal=21.00000000");
+        ::SetDlgItemTextA(dlg, IDC_JULIAN_DAY_EDIT, "2451545");
+        ::SendDlgItemMessageA(dlg, IDC_COPY_JULIAN_DAY_BUTTON, BM_CLICK, 0, 0);
+        EXPECT_EQ(
+            ClipboardUnicodeText(),
+            L"Conversion du jour julien 2451545 : 1/1/2000 \u00E0 12h0mn0.000s TU ou le 1.50000/1/2000");
     });
 }
 

@@ -1,11 +1,13 @@
 // Fuzz target: the road of the conversion dialog's date section, from any six texts the date and
 // time fields can hold (typed or pasted) to the calendar text of the Julian day computed.
 // Each text goes through its field's handler as the dialog runs it (a refused text empties the
-// field, the year keeps its digits), then the recalculation reads the fields, CalendarToJulianDay
-// computes the Julian day, and JulianDayToCalendarText turns it back into a date.
-// Checks: no sign, letter or blank reaches the arithmetic; every value is within its field's
-// range; the calendar text keeps its buffer's promises; and where the fields make a date and time
-// that exists in its calendar, the text names that same date and time, to its millisecond.
+// field), then the recalculation reads the fields, CalendarToJulianDay computes the Julian day,
+// and JulianDayToCalendarText turns it back into a date.
+// Checks: no letter, blank or sign but the year's leading minus reaches the arithmetic; a text
+// that is kept is the number it reads as (nothing of it dropped); every value is within its
+// field's range; the calendar text keeps its buffer's promises; and where the fields make a date
+// and time that exists in its calendar, the text names that same date and time, to its
+// millisecond.
 #include "FuzzSupport.h"
 
 #include "astro/CalendarText.h"
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -34,20 +37,22 @@ std::string AfterHandler(const DateFieldRule& rule, std::string text) {
         const std::string read = ReadField(text, kDateFieldTextCapacity);
         switch (CheckDateField(rule, read.c_str())) {
             case DateFieldVerdict::Refused:
+                if (text.empty()) FuzzFailure("the empty field is refused", text.c_str());
                 text.clear();  // the field emptied; its handler then sees the empty text
                 break;
-            case DateFieldVerdict::NotDigits: {
-                char digits[kDateFieldReadCapacity];
-                KeepDigits(read.c_str(), digits, sizeof digits);
-                text = digits;
-                break;
-            }
             case DateFieldVerdict::Incomplete:
             case DateFieldVerdict::Complete:
                 return text;
         }
     }
     FuzzFailure("a field's handler keeps changing its text", text.c_str());
+}
+
+// What a field may bring to the arithmetic, written out apart from the rules: digits, after one
+// leading minus sign in the year.
+bool IsNumberText(const std::string& text, bool minusAllowed) {
+    const size_t first = minusAllowed && !text.empty() && text[0] == '-' ? 1 : 0;
+    return text.find_first_not_of("0123456789", first) == std::string::npos;
 }
 
 // The program's calendar: Julian before the reform of 1582 (October 4 followed by October 15),
@@ -61,8 +66,8 @@ bool DateExists(int32_t day, int32_t month, int32_t year) {
     return !(year == 1582 && month == 10 && day > 4 && day < 15);
 }
 
-// Years up to which a Julian day keeps a millisecond of the time of day: below 2^23 days, a
-// double resolves about 0.1 ms. (The fields hold no sign, so years are never negative.)
+// Years, either side of year 0, within which a Julian day keeps a millisecond of the time of day:
+// below 2^23 days, a double resolves about 0.1 ms.
 constexpr int32_t kLargestYearToTheMillisecond = 15000;
 
 }  // namespace
@@ -73,12 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t values[kFieldCount];
     for (size_t i = 0; i < kFieldCount; ++i) {
         const DateFieldRule& rule = *kRules[i];
-        const std::string read = ReadField(AfterHandler(rule, texts[i]), size_t(rule.valueReadSize));
-        if (!IsDigitsOnly(read.c_str()))
-            FuzzFailure("a field brings more than digits to the arithmetic", read.c_str());
-        values[i] = DateFieldValue(read.c_str());
-        if (values[i] < 0 || (rule.message != nullptr && values[i] > rule.maxValue)) {
+        const bool isYear = rule.allowsMinus;
+        const std::string kept = AfterHandler(rule, texts[i]);
+        const std::string read = ReadField(kept, size_t(rule.valueReadSize));
+        if (!IsNumberText(read, isYear))
+            FuzzFailure("a field brings more than a number to the arithmetic", read.c_str());
+        values[i] = DateFieldValue(rule, read.c_str());
+        if ((!isYear && values[i] < 0) || values[i] > rule.maxValue) {
             FuzzFailure("a field's value passed its range", read.c_str());
+        }
+        // The year is the number its text reads as, sign included (atoi's, saturated to 32 bits).
+        if (isYear) {
+            const long long number = std::strtoll(read.c_str(), nullptr, 10);  // at most 18 characters
+            const long long expected = number > INT32_MAX   ? INT32_MAX
+                                       : number < INT32_MIN ? INT32_MIN
+                                                            : number;
+            if (values[i] != expected)
+                FuzzFailure("the year is not the number its text reads as", read.c_str());
         }
     }
     const int32_t day = values[0], month = values[1], year = values[2];
@@ -96,7 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(out.Data(), out.Check("calendar text"));
     CheckNoFullUnitShown(text, true);
 
-    if (!DateExists(day, month, year) || hour > 23 || year > kLargestYearToTheMillisecond) return 0;
+    // Before the Julian day 0 (-4712 January 1, 12h) the calendar text is only kept in its form.
+    if (!DateExists(day, month, year) || hour > 23 || year > kLargestYearToTheMillisecond ||
+        year < -kLargestYearToTheMillisecond || julianDay < 0) {
+        return 0;
+    }
     char expected[96];
     std::snprintf(expected, sizeof expected, "%d/%d/%d \xE0 %dh%dmn%d.000s TU\nou le ", day, month, year,
                   hour, minute, second);

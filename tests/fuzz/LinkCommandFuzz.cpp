@@ -10,6 +10,7 @@
 
 #include "widgets/LinkCommand.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -40,13 +41,22 @@ std::string Expansion(const std::string& text) {
     return result;
 }
 
-// ExpandEnvironmentStringsA's contract: at most `size` bytes written, the needed size returned.
-// When the buffer is too small it is filled without a terminator, the worst a caller can meet.
+// ExpandEnvironmentStringsA as Microsoft documents it: the size returned is the size the whole
+// expansion needs, terminating NUL included, whether or not it fits; a result that does not fit
+// returns that required size. The ANSI form wants one character of room beyond it, so the text
+// is written whole only when the size returned is smaller than the buffer. Otherwise what the
+// buffer holds is not specified: the model leaves the worst a caller can meet, a text cut short
+// that still ends with a NUL within the buffer, as if it were whole.
 uint32_t FakeExpand(const char* text, char* out, uint32_t size) {
     const std::string expanded = Expansion(text);
     const size_t needed = expanded.size() + 1;
-    const size_t written = needed < size ? needed : size;
-    std::memcpy(out, expanded.c_str(), written);
+    if (needed < size) {
+        std::memcpy(out, expanded.c_str(), needed);
+    } else if (size >= 2) {
+        const size_t cut = std::min(expanded.size(), size_t(size) - 2);
+        std::memcpy(out, expanded.c_str(), cut);
+        out[cut] = '\0';
+    }
     return static_cast<uint32_t>(needed);
 }
 
@@ -87,6 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             read != RegistryTextResult::NotAString) {
             FuzzFailure("a value that is no string was not refused as such", nullptr);
         }
+        // A text that fits, and an expansion that fits with the ANSI form's character of room,
+        // are read.
+        const std::string stored =
+            std::string(reinterpret_cast<const char*>(value.data()), value.size()).c_str();
+        const bool fits =
+            stored.size() + 1 <= kLinkRegValueCapacity &&
+            (type != kRegistryExpandString || Expansion(stored).size() + 2 <= kLinkRegValueCapacity);
+        if ((type == kRegistryString || type == kRegistryExpandString) && fits)
+            FuzzFailure("a value that fits was refused", stored.c_str());
         return 0;
     }
     if (type != kRegistryString && type != kRegistryExpandString)

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "conversion/ClipboardWriter.h"
 #include "report/MeasurementLog.h"
 #include "report/ReportDialog.h"
 #include "res/resource.h"
+#include "tests/support/Clipboard.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ModalWatcher.h"
@@ -90,6 +92,27 @@ TEST_F(ReportDialogTest, WithoutSettingsTheFirstLineStillComesAndNothingIsStored
     EXPECT_FALSE(FileExists("mesures.txt"));
     EXPECT_FALSE(FileExists("info.ini"));
     EXPECT_EQ(ClipboardText(), std::string("SS Cyg ") + kStamp + " C Martin") << "the last line stays";
+}
+
+// A system whose ANSI code page is 1250, as a Polish Windows 10 is whatever the manifest asks:
+// the edit controls give the typed letters in 1250, and the writer is to read them so.
+int WINAPI ConvertUnder1250(UINT codePage, DWORD flags, LPCCH text, int bytes, LPWSTR out, int chars) {
+    return ::MultiByteToWideChar(codePage == CP_ACP ? 1250 : codePage, flags, text, bytes, out, chars);
+}
+
+TEST_F(ReportDialogTest, TheLinesUnicodeTextIsReadInTheCodePageItWasTypedIn) {
+    struct Restore {
+        ~Restore() { g_clipboardApi = kSystemClipboardApi; }
+    } restore;
+    g_clipboardApi.pfnMultiByteToWideChar = &ConvertUnder1250;
+    CReportDialog report;
+    RunReport(report, [](HWND dlg) {
+        ::SetDlgItemTextA(dlg, IDC_OBSERVER_EDIT, "\xA3ukasz");
+        ::SetDlgItemTextA(dlg, IDC_OBJECT_EDIT, "SS Cyg");
+        ::SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(ClipboardText(), std::string("SS Cyg ") + kStamp + " C \xA3ukasz") << "the bytes as typed";
+    EXPECT_EQ(ClipboardUnicodeText(), L"SS Cyg 000221.900 2451596.400 C \u0141ukasz");
 }
 
 TEST_F(ReportDialogTest, EnterAcceptsAndTwoMeasurementsGiveTwoRecordsInOrder) {

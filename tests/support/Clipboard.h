@@ -20,6 +20,20 @@ inline std::string ClipboardText() {
     return text;
 }
 
+// The CF_UNICODETEXT on the clipboard, "(busy)" or "(nothing)" as above.
+inline std::wstring ClipboardUnicodeText() {
+    std::wstring text = L"(nothing)";
+    if (!::OpenClipboard(nullptr)) return L"(busy)";
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const wchar_t* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = chars;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
 inline void PutOnClipboard(const char* text) {
     if (!::OpenClipboard(nullptr)) return;
     ::EmptyClipboard();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -621,13 +622,31 @@ TEST_F(OpenLinkTest, ExpandableCommandLineIsExpandedAndAPlainOneIsUsedAsItIs) {
     }
 
     // An expansion that no longer fits one registry value is refused, never cut: the shell's code.
-    ASSERT_TRUE(::SetEnvironmentVariableA("VESPARO_NAV_DIR", std::string(300, 'd').c_str()));
-    FakeOpener fresh;
-    FakeOpener::s_shellAnswer = SE_ERR_NOASSOC;
-    FakeOpener::s_values.push_back({".htm", REG_SZ, std::string("htmlfile", 9)});
-    FakeOpener::s_values.push_back({"htmlfile\\shell\\open\\command", REG_EXPAND_SZ, stored + '\0'});
-    EXPECT_EQ(CLinkLabel::OpenLink("http://www.aude.asso.fr/", SW_SHOW), SE_ERR_NOASSOC);
-    EXPECT_TRUE(FakeOpener::s_commands.empty());
+    // The ANSI expansion wants a character of room beyond its result, so 258 characters are the
+    // most taken, and 259, which would fill the buffer to its last byte, are refused too.
+    const size_t expandedAround = stored.size() - std::strlen("%VESPARO_NAV_DIR%");
+    const struct {
+        size_t folder;  // characters of the variable's value
+        bool runs;
+    } lengths[] = {{258 - expandedAround, true}, {259 - expandedAround, false}, {300, false}};
+    for (const auto& length : lengths) {
+        const std::string folder(length.folder, 'd');
+        ASSERT_TRUE(::SetEnvironmentVariableA("VESPARO_NAV_DIR", folder.c_str()));
+        FakeOpener fresh;
+        FakeOpener::s_shellAnswer = SE_ERR_NOASSOC;
+        FakeOpener::s_values.push_back({".htm", REG_SZ, std::string("htmlfile", 9)});
+        FakeOpener::s_values.push_back({"htmlfile\\shell\\open\\command", REG_EXPAND_SZ, stored + '\0'});
+        EXPECT_EQ(CLinkLabel::OpenLink("http://www.aude.asso.fr/", SW_SHOW),
+                  length.runs ? 33 : SE_ERR_NOASSOC)
+            << length.folder;
+        if (length.runs) {
+            ASSERT_EQ(FakeOpener::s_commands.size(), 1u);
+            EXPECT_EQ(FakeOpener::s_commands[0],
+                      "\"" + folder + "\\nav.exe\" -url  http://www.aude.asso.fr/");
+        } else {
+            EXPECT_TRUE(FakeOpener::s_commands.empty()) << length.folder;
+        }
+    }
     ::SetEnvironmentVariableA("VESPARO_NAV_DIR", nullptr);
 }
 

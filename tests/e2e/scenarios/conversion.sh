@@ -27,22 +27,25 @@ wait_control_text() {
   expect_control_text "$1" "$2"
 }
 
-# expect_day_refused WHAT SHOT: the box " Erreur dans le jour !!" is up (its picture saved as
-# SHOT.png); OK closes it, and the day field is then empty and keeps the focus.
-expect_day_refused() {
-  local box
+# expect_refused ID MESSAGE WHAT SHOT: the box MESSAGE is up (its picture saved as SHOT.png); OK
+# closes it, and the field ID is then empty and keeps the focus.
+expect_refused() {
+  local id=$1 message=$2 what=$3 shot=$4 box
   box=$(probe wait --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000) \
-    || fail "$1 raised no \"Erreur\" box" \
-            "(the day field holds \"$(unhex "$(probe_text "$DIALOG_HWND" "$IDC_DAY_EDIT")")\")"
-  probe children "$(field hwnd "$box")" | grep -q " text=$(hex ' Erreur dans le jour !!')\$" \
-    || fail "the \"Erreur\" box does not say \" Erreur dans le jour !!\""
-  log "ok: \" Erreur dans le jour !!\" for $1 ($(screenshot_window "$2" "$box"))"
+    || fail "$what raised no \"Erreur\" box" \
+            "(the field holds \"$(unhex "$(probe_text "$DIALOG_HWND" "$id")")\")"
+  probe children "$(field hwnd "$box")" | grep -q " text=$(hex "$message")\$" \
+    || fail "the \"Erreur\" box does not say \"$message\""
+  log "ok: \"$message\" for $what ($(screenshot_window "$shot" "$box"))"
   click_control "$(field hwnd "$box")" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000 >/dev/null \
     || fail "OK did not close the \"Erreur\" box"
-  wait_control_text "$IDC_DAY_EDIT" ""
-  expect_eq "focus after the error" "$IDC_DAY_EDIT" "$(focused_control "$DIALOG_HWND")"
+  wait_control_text "$id" ""
+  expect_eq "focus after the error" "$id" "$(focused_control "$DIALOG_HWND")"
 }
+
+# expect_day_refused WHAT SHOT: expect_refused for the day field and its message.
+expect_day_refused() { expect_refused "$IDC_DAY_EDIT" ' Erreur dans le jour !!' "$1" "$2"; }
 
 scenario_conversion_date_road() {
   open_conversion_dialog
@@ -129,6 +132,32 @@ scenario_conversion_pasted_day() {
   probe windows --pid "$PROGRAM_WINPID" --visible --title "Erreur" >/dev/null \
     && fail "a pasted 12 raised an \"Erreur\" box"
   log "ok: no box for a pasted 12"
+  expect_running
+}
+
+# The year is read as atoi reads it: a pasted "-4712", the year the program's own calendar texts
+# print for the Julian day 0, is that year; a pasted date "2024-05-17" is no year and gets the
+# year's box instead of becoming the year 20240517 or 2024.
+scenario_conversion_pasted_year() {
+  open_conversion_dialog
+  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
+  type_text "0101"   # 1 January: the focus walks on to the year
+  put_clipboard "2024-05-17"
+  expect_text "clipboard before Ctrl+V" "2024-05-17" "$(clipboard_hex)"
+  press_keys ctrl+v
+  expect_refused "$IDC_YEAR_EDIT" $' Erreur dans l\'ann\xE9e !!' "a pasted year of 2024-05-17" pasted-year-error
+
+  put_clipboard "-4712"
+  expect_text "clipboard before the second Ctrl+V" "-4712" "$(clipboard_hex)"
+  press_keys ctrl+v
+  wait_control_text "$IDC_YEAR_EDIT" "-4712"
+  expect_eq "focus after a pasted -4712" "$IDC_HOUR_EDIT" "$(focused_control "$DIALOG_HWND")"
+  type_text "120000"   # noon of -4712 January 1: the Julian day 0
+  wait_control_text "$IDC_JJ_LABEL" "JJ=0.00000"
+  expect_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}1.50000000"
+  probe windows --pid "$PROGRAM_WINPID" --visible --title "Erreur" >/dev/null \
+    && fail "a pasted -4712 raised an \"Erreur\" box"
+  log "ok: no box for a pasted -4712"
   expect_running
 }
 
