@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "astro/BoundedText.h"
+#include "framework/SystemFolders.h"
 #include "framework/WinApp.h"
 #include "widgets/LinkLabel.h"
 
@@ -23,14 +24,8 @@ static_assert(kRegistryString == REG_SZ && kRegistryExpandString == REG_EXPAND_S
 void* Ole32Function(const char* name) {
     static HMODULE s_hOle32 = nullptr;
     if (s_hOle32 == nullptr) {
-        char folder[MAX_PATH];
-        const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
-        static const char kFile[] = "\\ole32.dll";
-        if (length == 0 || length + sizeof kFile > MAX_PATH) return nullptr;  // a path that fits whole
         char path[MAX_PATH];
-        CBoundedText file(path, sizeof path);
-        file.Append(folder);
-        file.Append(kFile);
+        if (!AfxSystemFilePath(&::GetSystemDirectoryA, "ole32.dll", path, sizeof path)) return nullptr;
         s_hOle32 = ::LoadLibraryA(path);
         if (s_hOle32 == nullptr) return nullptr;
     }

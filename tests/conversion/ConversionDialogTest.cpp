@@ -374,14 +374,9 @@ TEST_F(ConversionDialogTest, ButtonsPutTheirSentencesOnTheClipboard) {
 
 // Whatever the system's ANSI code page, the dialog's texts are its own, in 1252: their Unicode
 // form is read in 1252 (here under a system whose ANSI code page would be 1250).
-int WINAPI ConvertUnder1250(UINT codePage, DWORD flags, LPCCH text, int bytes, LPWSTR out, int chars) {
-    return ::MultiByteToWideChar(codePage == CP_ACP ? 1250 : codePage, flags, text, bytes, out, chars);
-}
 
 TEST_F(ConversionDialogTest, ItsTextsKeepTheirUnicodeLettersUnderAnotherAnsiCodePage) {
-    struct Restore {
-        ~Restore() { g_clipboardApi = kSystemClipboardApi; }
-    } restore;
+    SeamRestore clipboard(g_clipboardApi);
     g_clipboardApi.pfnMultiByteToWideChar = &ConvertUnder1250;
     RunScript(m_dialog, [&](HWND dlg) {
         ::SetDlgItemTextA(dlg, IDC_DAY_EDIT, "21");

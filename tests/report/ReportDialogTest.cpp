@@ -94,16 +94,11 @@ TEST_F(ReportDialogTest, WithoutSettingsTheFirstLineStillComesAndNothingIsStored
     EXPECT_EQ(ClipboardText(), std::string("SS Cyg ") + kStamp + " C Martin") << "the last line stays";
 }
 
-// A system whose ANSI code page is 1250, as a Polish Windows 10 is whatever the manifest asks:
-// the edit controls give the typed letters in 1250, and the writer is to read them so.
-int WINAPI ConvertUnder1250(UINT codePage, DWORD flags, LPCCH text, int bytes, LPWSTR out, int chars) {
-    return ::MultiByteToWideChar(codePage == CP_ACP ? 1250 : codePage, flags, text, bytes, out, chars);
-}
+// Under a system whose ANSI code page is 1250 the edit controls give the typed letters in 1250,
+// and the writer is to read them so.
 
 TEST_F(ReportDialogTest, TheLinesUnicodeTextIsReadInTheCodePageItWasTypedIn) {
-    struct Restore {
-        ~Restore() { g_clipboardApi = kSystemClipboardApi; }
-    } restore;
+    SeamRestore clipboard(g_clipboardApi);
     g_clipboardApi.pfnMultiByteToWideChar = &ConvertUnder1250;
     CReportDialog report;
     RunReport(report, [](HWND dlg) {
