@@ -5,7 +5,11 @@
 #     libnova on the same inputs, Google Benchmark's table followed by the ratios; then the same
 #     operations' instructions per call under callgrind (bench/instructions.sh), by which the
 #     operations of a few nanoseconds are judged, the times printed beside;
-#  2. the accuracy of the conversions over a million instants (vesparo-accuracy);
+#  2. the accuracy of the conversions over a million instants (vesparo-accuracy), and that of the
+#     observation-time readers (vesparo-obstime-accuracy, with the exact middles of
+#     bench/obstime_exact_middles.py); the HJD, BJD and TDB of the observation times against
+#     astropy, getdate and ERFA, with their speed beside astropy's (bench/observation-bench.sh:
+#     10^5 pairs a set, 10^4 with --quick);
 #  3. Vesparo.exe (the win64 build) against the bare Win32 tray program of bench/bare-tray and
 #     the same program with exactly Vesparo's generated manifest, all built in the win64 build with
 #     the program's flags: start to docked tray icon, CPU time, peak memory under Wine with a tray
@@ -25,10 +29,10 @@
 # Benchmarks judge nothing: the exit code only says whether everything could be run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=20 repetitions=5 dialog_args=() variants=0 instants=1000000
+runs=20 repetitions=5 dialog_args=() variants=0 instants=1000000 pairs=100000
 while [[ $# -gt 0 ]]; do
   case $1 in
-    --quick) runs=3 repetitions=1 dialog_args=(--quick) instants=100000 ;;
+    --quick) runs=3 repetitions=1 dialog_args=(--quick) instants=100000 pairs=10000 ;;
     --runs) runs=$2; shift ;;
     --variants) variants=1 ;;
     *) echo "usage: $0 [--quick] [--runs N] [--variants]" >&2; exit 2 ;;
@@ -104,6 +108,13 @@ for bare in "${bare_trays[@]}"; do programs+=("$bare=$win64/bench/bare-tray/$bar
   echo
   echo "== Accuracy: the conversions against ERFA and an independent day count =="
   "$root/build/bench/bench/vesparo-accuracy" "$instants"
+  echo
+  echo "== Accuracy: the observation-time readers against exact rationals and ERFA =="
+  /usr/bin/python3 "$root/bench/obstime_exact_middles.py" 100000 >"$results/middles.txt"
+  "$root/build/bench/bench/vesparo-obstime-accuracy" "$results/middles.txt" 100000
+  echo
+  echo "== Observation times: HJD, BJD and TDB against astropy, getdate and ERFA; speed against astropy =="
+  "$root/bench/observation-bench.sh" "$pairs"
   echo
   echo "== Whole process under Wine: Vesparo.exe against the bare tray programs =="
   "$root/scripts/with-wine.sh" "$root/bench/process-bench.sh" "$probe" "$runs" "${programs[@]}" \

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# fuzz-long.sh [EXECUTIONS] [--update-corpus]
+# fuzz-long.sh [EXECUTIONS] [--update-corpus] [TARGET...]
 # Long fuzzing on demand (never part of scripts/test.sh, whose fuzzing stage stays bounded in
-# time): builds the fuzz build when needed, then runs every libFuzzer target for EXECUTIONS
-# inputs each (default 10000000), one target after the other, starting from the corpus kept in
-# the repository (tests/fuzz/corpus/<target>/, seeded with the inputs of the tests' tables).
+# time): builds the fuzz build when needed, then runs every libFuzzer target (or only the TARGETs
+# named) for EXECUTIONS inputs each (default 10000000), one target after the other, starting
+# from the corpus kept in the repository (tests/fuzz/corpus/<target>/, seeded with the inputs of
+# the tests' tables).
 # Prints, per target, the executions reached, the time taken and the corpus size; exits non-zero
 # when a target reports a finding or stops short of the count.
 #
@@ -16,10 +17,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 executions=10000000
 update_corpus=
+chosen=()
 for arg in "$@"; do
   case $arg in
     --update-corpus) update_corpus=1 ;;
-    *[!0-9]*|'') echo "usage: $0 [EXECUTIONS] [--update-corpus]" >&2; exit 2 ;;
+    fuzz_*) chosen+=("$arg") ;;
+    *[!0-9]*|'') echo "usage: $0 [EXECUTIONS] [--update-corpus] [TARGET...]" >&2; exit 2 ;;
     *) executions=$arg ;;
   esac
 done
@@ -30,6 +33,12 @@ build=$root/build/fuzz
 source "$root/scripts/lib/fuzz.sh"
 mapfile -t targets < <(fuzz_targets "$root")
 [[ ${#targets[@]} -gt 0 ]] || { echo "fuzz-long: no fuzz target in tests/fuzz/CMakeLists.txt" >&2; exit 2; }
+if [[ ${#chosen[@]} -gt 0 ]]; then
+  for target in "${chosen[@]}"; do
+    printf '%s\n' "${targets[@]}" | grep -qx "$target" || { echo "fuzz-long: no target $target" >&2; exit 2; }
+  done
+  targets=("${chosen[@]}")
+fi
 
 failed=()
 summary=()

@@ -9,6 +9,7 @@ packages=(
   wine64 fonts-wine
   xvfb xdotool xclip x11-utils imagemagick trayer
   libbenchmark-dev liberfa-dev libnova-dev valgrind
+  python3-astropy wcstools
   libx11-dev
   wixl msitools zip unzip binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   python3 python3-pil icoutils
