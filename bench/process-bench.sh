@@ -7,8 +7,8 @@
 # RUNS rounds, the order of the programs turned by one at every round, each run timed by PROBE
 # (tray-launch-probe): time from the process start to its icon docked in the tray, the CPU time the
 # process had used by then (steadier than wall-clock time on a busy machine), and the process's
-# peak resident size. Prints every run, then the median and best of each program, the executable
-# sizes and the ratios. Stops the tray host it started, and nothing else. Exits non-zero when a
+# peak resident size once at rest, after its clock check (see settle_ms below). Prints every run,
+# then the median and best of each program, the executable sizes and the ratios. Stops the tray host it started, and nothing else. Exits non-zero when a
 # counted run failed.
 set -uo pipefail
 probe=$(realpath "$1") runs=$2
@@ -25,17 +25,32 @@ count=${#names[@]}
 work=$VESPARO_SESSION_DIR/process-bench
 for name in "${names[@]}"; do mkdir -p "$work/$name"; done
 
+# At rest means after the program's first clock check (10 s after start-up): each program's
+# working directory names a time server of our own on 127.0.0.1, 4.2 s ahead, so the check loads
+# Winsock, exchanges with it and shows its second line in the tooltip; the peak resident size is
+# read once that is over. Every program waits as long, the bare ones too.
+settle_ms=${PROCESS_BENCH_SETTLE_MS:-14000}
+responder_out=$work/time-server.out
+python3 "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/sntp-responder.py" answer 4.2 >"$responder_out" 2>&1 &
+responder_pid=$!
+for _ in $(seq 50); do [[ $(head -n 1 "$responder_out" 2>/dev/null) =~ ^[0-9]+$ ]] && break; sleep 0.1; done
+responder_port=$(head -n 1 "$responder_out")
+[[ $responder_port =~ ^[0-9]+$ ]] || { echo "process-bench: the time server did not start" >&2; exit 1; }
+for name in "${names[@]}"; do
+  printf '[HORLOGE]\r\nServeur=127.0.0.1:%s\r\n' "$responder_port" >"$work/$name/info.ini"
+done
+
 # shellcheck source=../scripts/lib/tray-host.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/tray-host.sh"
 start_tray_host
 tray_host_started=$?
-trap 'stop_tray_host "$TRAY_HOST_PID"' EXIT
+trap 'stop_tray_host "$TRAY_HOST_PID"; kill "$responder_pid" 2>/dev/null' EXIT
 [[ $tray_host_started -eq 0 ]] || { echo "process-bench: the tray host did not start" >&2; exit 1; }
 
 # run_one INDEX: one probed run of program INDEX in its own working directory; appends to NAME.runs.
 run_one() {
   local name=${names[$1]} exe=${exes[$1]} line
-  if line=$(cd "$work/$name" && "$probe" -- "$VESPARO_WINE" "$exe"); then
+  if line=$(cd "$work/$name" && "$probe" --settle-ms "$settle_ms" -- "$VESPARO_WINE" "$exe"); then
     echo "$line" >>"$work/$name.runs"
     printf '  %-18s %s\n' "$name" "$line"
   else
@@ -97,5 +112,6 @@ done
 printf '.exe sizes (bytes):'
 for name in "${names[@]}"; do printf ' %s %s;' "$name" "${size[$name]}"; done
 echo
+echo "time server: $(grep -c '^request' "$responder_out") requests, one per run of a program that checks the clock"
 # Every counted run must have worked for the figures to mean anything.
 for name in "${names[@]}"; do (( n[$name] == runs )) || exit 1; done

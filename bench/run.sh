@@ -12,9 +12,10 @@
 #     10^5 pairs a set, 10^4 with --quick);
 #  3. Vesparo.exe (the win64 build) against the bare Win32 tray program of bench/bare-tray and
 #     the same program with exactly Vesparo's generated manifest, all built in the win64 build with
-#     the program's flags: start to docked tray icon, CPU time, peak memory under Wine with a tray
-#     host, N rounds (default 20); --variants adds the bare program's variants (COMCTL32 imported,
-#     ADVAPI32 imported, version information) that tell what each costs;
+#     the program's flags: start to docked tray icon, CPU time, peak memory at rest (after the
+#     clock check) under Wine with a tray host, N rounds (default 20); --variants adds the bare
+#     program's variants (COMCTL32 imported, ADVAPI32 imported, version information) that tell
+#     what each costs;
 #  4. the conversion and report dialogs under Wine, each beside a bare Win32 dialog on the same
 #     template (bench/dialog-bench.sh);
 #  5. the sizes of Vesparo.exe (code and data, icon images apart) and its largest parts and why the

@@ -72,6 +72,8 @@ mkdir -p "$WORKDIR"
 for f in "$EXE" "$PROBE"; do [[ -f $f ]] || { echo "soak: $f is missing" >&2; exit 1; }; done
 # shellcheck source=../scripts/lib/e2e.sh
 source "$root/scripts/lib/e2e.sh"
+# shellcheck source=../scripts/lib/use-steps.sh
+source "$root/scripts/lib/use-steps.sh"
 JOUR_DECIMAL=$'Jour d\xE9cimal='
 
 start_tray_host "$SCEN_DIR/trayer.log"
@@ -119,42 +121,6 @@ step_about() {  # the About box from the menu, a link hovered, OK
   click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
-}
-
-step_dialogs() {  # conversion dialog, a date and a Julian day typed, the report dialog, both closed
-  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
-  local record=$CONVERSION_RECORD report
-  DIALOG_HWND=$(field hwnd "$record")
-  click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
-  type_text "21022000213600"
-  wait_until_text "$DIALOG_HWND" "$IDC_JJ_LABEL" "JJ=2451596.40000" \
-    || fail "no JJ=2451596.40000 after the date"
-  click_control "$DIALOG_HWND" "$IDC_JULIAN_DAY_EDIT"
-  type_text "2451545"
-  click_control "$DIALOG_HWND" "$IDC_REPORT_BUTTON"
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu") \
-    || fail "\"Compte rendu\" opened no report dialog"
-  report=$(field hwnd "$record")
-  click_control "$report" "$IDC_OBJECT_EDIT"
-  type_text "SS Cyg"
-  click_control "$report" "$IDC_MAGNITUDE_EDIT"
-  type_text "9.8"
-  press_keys Escape
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
-    || fail "Escape did not close the report dialog"
-  press_keys Escape
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 5000 >/dev/null \
-    || fail "Escape did not close the conversion dialog"
-}
-
-# wait_until_text HWND ID TEXT: the control shows TEXT within two seconds.
-wait_until_text() {
-  local want; want=$(hex "$3")
-  for _ in $(seq 40); do
-    [[ $(probe_text "$1" "$2") == "$want" ]] && return 0
-    sleep 0.05
-  done
-  return 1
 }
 
 # The shell restarted: the broadcast it sends. The icon is deleted and added again, and docks as

@@ -56,10 +56,51 @@ INT_PTR CDialog::DoModal() {
     }
 
     ReleaseOwnerAndHide(dialog);
-    if (dialog && ::IsWindow(dialog)) ::DestroyWindow(dialog);
+    if (dialog && ::IsWindow(dialog)) {
+        ReleaseTextLabelRecords(dialog);
+        ::DestroyWindow(dialog);
+    }
     if (m_hWnd) Detach();  // not reached through WM_NCDESTROY (the window never got subclassed)
     m_bContinueModal = false;
     return m_nModalResult;
+}
+
+namespace {
+
+// The static styles that show a text (those the common controls' static keeps a font record for).
+bool IsTextLabelStyle(LONG style) {
+    switch (style & SS_TYPEMASK) {
+        case SS_LEFT:
+        case SS_CENTER:
+        case SS_RIGHT:
+        case SS_SIMPLE:
+        case SS_LEFTNOWORDWRAP:
+        case SS_OWNERDRAW:
+            return true;
+        default:
+            return false;
+    }
+}
+
+BOOL CALLBACK ReleaseTextLabelRecord(HWND child, LPARAM) {
+    char className[8];
+    if (::GetClassNameA(child, className, sizeof className) == 6 && ::lstrcmpiA(className, "Static") == 0) {
+        const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+        if (IsTextLabelStyle(style)) ::SetWindowLongA(child, GWL_STYLE, (style & ~SS_TYPEMASK) | SS_ICON);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void CDialog::ReleaseTextLabelRecords(HWND dialog) {
+    // Wine's version-6 static control (the one the program's manifest asks for) keeps a small
+    // record for the font the dialog gives each text label, and frees it at destruction only for
+    // an icon label: every text label of every dialog opened would leave 24 bytes behind. Seen as
+    // an icon label when it is destroyed, it frees the record. Windows' own static keeps no such
+    // record, and a label with no icon has nothing else to free, so this is harmless there. The
+    // dialog is hidden by now: nothing is drawn with the changed style.
+    ::EnumChildWindows(dialog, &ReleaseTextLabelRecord, 0);
 }
 
 void CDialog::ReleaseOwnerAndHide(HWND dialog) {

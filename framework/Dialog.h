@@ -63,6 +63,9 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     void ReleaseOwnerAndHide(HWND dialog);
+    // Called just before the dialog's window is destroyed: its text labels let go of the font
+    // record Wine's common controls keep for each (see the definition).
+    static void ReleaseTextLabelRecords(HWND dialog);
 
     bool m_bContinueModal = false;
     HWND m_hDisabledOwner = nullptr;  // the owner this dialog disabled, until it is enabled again

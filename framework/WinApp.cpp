@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "CurrentMessage.h"
-#include "SystemFolders.h"
+#include "SystemLibrary.h"
 #include "Wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -91,8 +91,8 @@ void CWinApp::OnAppExit() {
 }
 
 BOOL CWinApp::Enable3dControls() {
-    char path[MAX_PATH + 16];  // any folder and the file's name fit whole
-    if (!AfxSystemFilePath(&::GetSystemDirectoryA, "CTL3D32.DLL", path, sizeof path)) return FALSE;
+    char path[MAX_PATH];
+    if (!AfxSystemLibraryPath("CTL3D32.DLL", path, sizeof path)) return FALSE;
     return AfxRegister3dControls(path);
 }
 
@@ -114,6 +114,7 @@ BOOL AfxRegister3dControls(LPCSTR libraryPath) {
 }
 
 CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 LPCSTR AfxGetAppName() { return g_app && g_app->m_pszAppName ? g_app->m_pszAppName : ""; }
 
 HINSTANCE AfxGetInstanceHandle() {

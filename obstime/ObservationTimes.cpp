@@ -81,7 +81,11 @@ bool ComputeObservationTimes(DayAndSeconds utc, double rightAscension, double de
         (barycentric.x * n[0] + barycentric.y * n[1] + barycentric.z * n[2]) * kAuLightSeconds;
 
     const SplitDate jdUtc = SplitOf(utc.mjd, utc.seconds, dayLength, 0.0);
-    const SplitDate hjdUtc = SplitOf(utc.mjd, utc.seconds, dayLength, heliocentricCorrection);
+    // The correction is a span of SI seconds: added through TAI, as a UTC date moves, so that on a
+    // day that ends with a leap second (86,401 s long) it is counted in that day's own length.
+    const DayAndSeconds heliocentricUtc = AddElapsedSeconds(utc, heliocentricCorrection);
+    const SplitDate hjdUtc =
+        SplitOf(heliocentricUtc.mjd, heliocentricUtc.seconds, UtcDayLength(heliocentricUtc.mjd), 0.0);
     const SplitDate jdTdb = SplitOf(tdb.mjd, tdb.seconds, kSecondsPerDay, 0.0);
     const SplitDate bjdTdb = SplitOf(tdb.mjd, tdb.seconds, kSecondsPerDay, barycentricCorrection);
 

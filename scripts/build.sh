@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# build.sh [native|win64|i686|fuzz|bench|soak]...   (default: win64)
+# build.sh [native|win64|i686|fuzz|bench|release|soak]...   (default: win64)
 # Configures (once) and builds one or more of the project's builds under build/<name>:
 #   native  Linux g++, the pure modules and their tests, with ASan and UBSan
 #   win64   mingw-w64 x86_64: the program and every test (tests run under Wine)
 #   i686    mingw-w64 i686: the 32-bit program; compiled and linked only (cannot run here)
 #   fuzz    Linux clang, the libFuzzer targets with ASan and UBSan
 #   bench   Linux g++ optimised, the benchmarks
+#   release Linux g++ optimised, no tests: the vesparo-temps of the Debian package
 #   soak    mingw-w64 x86_64: the soak programs (VesparoSoak.exe, VesparoLeak.exe) and the probe,
 #           for bench/soak.sh only
 set -euo pipefail
@@ -37,6 +38,7 @@ for build in "$@"; do
     fuzz)   configure_and_build fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
               -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVESPARO_FUZZ=ON ;;
     bench)  configure_and_build bench -DCMAKE_BUILD_TYPE=Release -DVESPARO_TESTS=OFF -DVESPARO_BENCH=ON ;;
+    release) TARGETS=vesparo-temps configure_and_build release -DCMAKE_BUILD_TYPE=Release -DVESPARO_TESTS=OFF ;;
     soak)   TARGETS="VesparoSoak VesparoLeak e2e_probe" configure_and_build soak -DCMAKE_BUILD_TYPE=Release \
               -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DVESPARO_SOAK=ON ;;
     *) echo "build.sh: unknown build '$build'" >&2; exit 2 ;;

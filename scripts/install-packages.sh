@@ -13,7 +13,9 @@ packages=(
   libx11-dev
   wixl msitools zip unzip binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   python3 python3-pil icoutils
+  iproute2  # ip: the loopback brought up in the sessions' own network namespace (loopback-only.sh)
   clang-format
+  dpkg-dev man-db
 )
 
 missing=()

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # package.sh [--version X.Y.Z] [--output DIR] [--msi-only]
-# Makes the Windows packages of Vesparo! under out/dist/ (or DIR):
+# Makes the packages of Vesparo! under out/dist/ (or DIR):
 #   Vesparo-<version>-x64.msi    per-user Windows Installer package, from packaging/Vesparo.wxs
-#   Vesparo-<version>-x64.zip    the portable 64-bit program and LISEZMOI.txt
-#   Vesparo-<version>-win32.zip  the portable 32-bit program and LISEZMOI.txt
+#   Vesparo-<version>-x64.zip    the portable 64-bit programs and LISEZMOI.txt
+#   Vesparo-<version>-win32.zip  the portable 32-bit programs and LISEZMOI.txt
+#   vesparo-temps_<version>_<arch>.deb  the command-line program for Debian, with its manual page
+# Each Windows package holds Vesparo.exe and the console program vesparo-temps.exe.
 # The version is the one in the file VERSION, and the programs come from the project's builds
 # build/win64 and build/i686 (only the program is built, not the tests). --version makes another
 # version, built in folders of its own (build/package-<version>-<arch>), as the installer test
@@ -28,7 +30,8 @@ done
 
 "$root/scripts/install-packages.sh"
 
-# build_program ARCH: builds Vesparo.exe of $version for ARCH (win64 or i686); prints its path.
+# build_program ARCH: builds Vesparo.exe and vesparo-temps.exe of $version for ARCH (win64 or
+# i686); prints the path of Vesparo.exe (vesparo-temps.exe is in commandline/ of the same folder).
 # The file's version uses the project's own build folders, configured as scripts/build.sh does;
 # any other version gets a program-only build folder with the version given to CMake.
 build_program() {
@@ -46,7 +49,7 @@ build_program() {
     if [[ ! -f $dir/build.ninja ]]; then
       cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "${options[@]}" >/dev/null
     fi
-    cmake --build "$dir" -j "$jobs" --target Vesparo >&2
+    cmake --build "$dir" -j "$jobs" --target Vesparo vesparo-temps >&2
   ) 9>"$root/build/.$arch.lock"
   echo "$dir/Vesparo.exe"
 }
@@ -59,6 +62,7 @@ mkdir -p "$stage" "$output"
 exe64=$(build_program win64 x86_64)
 mkdir -p "$stage/msi"
 cp "$exe64" "$stage/msi/Vesparo.exe"
+cp "$(dirname "$exe64")/commandline/vesparo-temps.exe" "$stage/msi/vesparo-temps.exe"
 cp "$root/res/vesparo.ico" "$stage/msi/Vesparo.ico"
 msi=$output/Vesparo-$version-x64.msi
 # One product code per version, whoever builds it: a rebuilt package of an installed version is
@@ -69,7 +73,7 @@ product_code=$(python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.
   "$upgrade_code" "$version")
 # wixl reads the files a package holds relative to the folder it runs in.
 (cd "$stage/msi" && wixl --arch x64 -D Version="$version" -D ProductCode="$product_code" \
-  -D ExeFile=Vesparo.exe -D IconFile=Vesparo.ico -o "$stage/msi/Vesparo.msi" "$root/packaging/Vesparo.wxs")
+  -D ExeFile=Vesparo.exe -D TempsExeFile=vesparo-temps.exe -D IconFile=Vesparo.ico -o "$stage/msi/Vesparo.msi" "$root/packaging/Vesparo.wxs")
 # What wixl cannot say (see packaging/Vesparo.wxs):
 #  - the summary's languages: French, as the product's; and its author in code page 1252, the
 #    summary's own (wixl writes it in UTF-8);
@@ -91,6 +95,50 @@ mv "$stage/msi/Vesparo.msi" "$msi"
 echo "$msi"
 [[ -n $msi_only ]] && exit 0
 
+# --- the Debian package of the command-line program ----------------------------------------------
+# vesparo-temps built natively and optimised (scripts/build.sh release), its French manual page,
+# the copyright note; the dependencies from the libraries it links (dpkg-shlibdeps).
+make_deb() {
+  VESPARO_JOBS=$jobs "$root/scripts/build.sh" release >&2
+  local arch program=$root/build/release/commandline/vesparo-temps
+  arch=$(dpkg --print-architecture)
+  local dir=$stage/deb/vesparo-temps deb=$output/vesparo-temps_${version}_$arch.deb
+  mkdir -p "$dir/DEBIAN" "$dir/usr/bin" "$dir/usr/share/man/man1" "$dir/usr/share/doc/vesparo-temps"
+  install -m 0755 "$program" "$dir/usr/bin/vesparo-temps"
+  strip --strip-unneeded "$dir/usr/bin/vesparo-temps"
+  sed "s/@VERSION@/$version/g" "$root/commandline/vesparo-temps.1" | gzip -9n >"$dir/usr/share/man/man1/vesparo-temps.1.gz"
+  printf '%s\n' "vesparo-temps, part of Vesparo! $version." "Copyright: L'équipe Vesparo!" \
+    "The leap-second table is generated from the IERS list shipped in Debian's tzdata; the Earth's" \
+    "positions from the published VSOP87 series (Bretagnon and Francou, 1988)." \
+    >"$dir/usr/share/doc/vesparo-temps/copyright"
+  # dpkg-shlibdeps reads the package's name from a debian/control of its own.
+  local shlibs=$stage/deb/shlibs
+  mkdir -p "$shlibs/debian"
+  printf 'Source: vesparo-temps\n\nPackage: vesparo-temps\nArchitecture: any\n' >"$shlibs/debian/control"
+  local depends
+  depends=$(cd "$shlibs" && dpkg-shlibdeps -O "$dir/usr/bin/vesparo-temps" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+  cat >"$dir/DEBIAN/control" <<CONTROL
+Package: vesparo-temps
+Version: $version
+Architecture: $arch
+Maintainer: L'équipe Vesparo! <vesparo@example.org>
+Depends: $depends
+Section: science
+Priority: optional
+Installed-Size: $(du -sk "$dir/usr" | cut -f1)
+Description: exact Julian dates, HJD and BJD of observation times and FITS files
+ vesparo-temps gives the Julian date (UTC) of observation instants (ISO 8601 dates,
+ Julian days, a stream of them on standard input, or the mid-exposure times of FITS
+ headers) and, for a star, its heliocentric (HJD, UTC) and barycentric (BJD, TDB)
+ Julian dates, geocentric, within a millisecond of astropy's; the AUDE report line
+ of each. Messages and manual page in French.
+CONTROL
+  rm -f "$deb"
+  dpkg-deb --root-owner-group -Zxz --build "$dir" "$deb" >/dev/null
+  echo "$deb"
+}
+make_deb
+
 # --- the portable zips -------------------------------------------------------------------------
 # make_zip ARCH_NAME EXE WORDS: the program and its LISEZMOI.txt (code page 1252, CRLF) at the
 # top of the archive, where Windows' "Extract all" puts them into one folder.
@@ -98,10 +146,11 @@ make_zip() {
   local name=$1 exe=$2 words=$3 dir=$stage/$1 zip=$output/Vesparo-$version-$1.zip
   mkdir -p "$dir"
   cp "$exe" "$dir/Vesparo.exe"
+  cp "$(dirname "$exe")/commandline/vesparo-temps.exe" "$dir/vesparo-temps.exe"
   sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$words/g" "$root/packaging/LISEZMOI.txt" \
     | iconv -f UTF-8 -t CP1252 | sed 's/$/\r/' >"$dir/LISEZMOI.txt"
   rm -f "$zip"
-  (cd "$dir" && zip -q -X "$zip" Vesparo.exe LISEZMOI.txt)
+  (cd "$dir" && zip -q -X "$zip" Vesparo.exe vesparo-temps.exe LISEZMOI.txt)
   echo "$zip"
 }
 make_zip x64 "$exe64" "64 bits"

@@ -75,6 +75,13 @@ if ready native "native tests" && [[ -f build/native/CTestTestfile.cmake ]]; the
   count_ctest "native tests" "$logs/ctest-native.log" $?
 fi
 
+# Every stage that starts a Windows program (the Windows tests, the DPI runs, end to end, the
+# package test) does so in a scripts/with-wine.sh session, which runs in a network namespace with
+# the loopback alone (scripts/lib/loopback-only.sh). Shown here once: nothing leaves the machine.
+echo "== loopback-only sessions"
+if scripts/lib/loopback-only.sh --self-test >"$logs/loopback-only.log" 2>&1; then stage_ok "loopback-only sessions"
+else stage_failed "loopback-only sessions" "$logs/loopback-only.log"; cat "$logs/loopback-only.log"; fi
+
 echo "== Windows tests under Wine"
 if ready win64 "Windows tests" && [[ -f build/win64/CTestTestfile.cmake ]]; then
   scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 \
@@ -120,6 +127,14 @@ if [[ -x tests/e2e/run.sh && -f build/win64/Vesparo.exe ]] && ready win64 "end t
   echo "== end to end"
   scripts/with-wine.sh tests/e2e/run.sh build/win64/Vesparo.exe >"$logs/e2e.log" 2>&1
   count_summary "end to end" e2e "$logs/e2e.log" $?
+fi
+
+# The leak check: the real program through a fixed number of dialog cycles, its committed memory
+# compared before and after them (tests/leak/run.sh).
+if [[ -x tests/leak/run.sh && -f build/win64/Vesparo.exe ]] && ready win64 "leak check"; then
+  echo "== leak check"
+  tests/leak/run.sh build/win64/Vesparo.exe >"$logs/leak.log" 2>&1
+  count_summary "leak check" leak "$logs/leak.log" $?
 fi
 
 # The packages of out/dist/, then installed, upgraded and removed in a Wine prefix of their own

@@ -9,10 +9,19 @@
 #   VESPARO_SESSION_DIR  a scratch folder removed at the end
 # With VESPARO_DPI=N in the environment, the session's screen has N dots per inch (96 is 100 %,
 # 144 is 150 %, 192 is 200 %); COMMAND then sees VESPARO_EXPECT_DPI=N too.
+# The whole session (Xvfb, Wine, COMMAND and everything it starts) runs in a network namespace
+# whose only interface is the loopback (scripts/lib/loopback-only.sh): no program run here can
+# reach anything beyond this machine, whatever its settings say.
 # The exit code is COMMAND's.
 set -uo pipefail
+
+loopback_only=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lib/loopback-only.sh
+if [[ ${VESPARO_LOOPBACK_ONLY:-} != 1 ]] || ! "$loopback_only" --check; then
+  exec "$loopback_only" "$(realpath "${BASH_SOURCE[0]}")" "$@"
+fi
+
 # shellcheck source=lib/wine.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lib/wine.sh"
 wine_environment
 WINE=$VESPARO_WINE
 WINESERVER=$VESPARO_WINESERVER
@@ -74,7 +83,7 @@ if [[ -n ${VESPARO_DPI:-} ]]; then
     </dev/null >/dev/null 2>&1 || fail "could not set the screen's resolution"
   export VESPARO_EXPECT_DPI=$VESPARO_DPI
 fi
-"$WINESERVER" -w
+wait_wine_server
 # A persistent server and one warm-up, so Wine's background services don't hold on to the
 # output pipes of the commands that follow and each Wine start is quick.
 "$WINESERVER" -p

@@ -29,8 +29,13 @@ void WaitAnsweringSentMessages(DWORD milliseconds) {
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
-    ON_WM_CREATE()                                             // int OnCreate(LPCREATESTRUCT)
-    ON_MESSAGE(WM_TRAY_CALLBACK, &CMainFrame::OnTrayCallback)  // LRESULT f(WPARAM, LPARAM)
+    ON_WM_CREATE()                                                // int OnCreate(LPCREATESTRUCT)
+    ON_MESSAGE(WM_TRAY_CALLBACK, &CMainFrame::OnTrayCallback)     // LRESULT f(WPARAM, LPARAM)
+    ON_WM_TIMER()                                                 // void OnTimer(UINT_PTR)
+    ON_MESSAGE(WM_CLOCK_RESOLVED, &CMainFrame::OnClockResolved)   // LRESULT f(WPARAM, LPARAM)
+    ON_MESSAGE(WM_CLOCK_SOCKET, &CMainFrame::OnClockSocket)       // LRESULT f(WPARAM, LPARAM)
+    ON_MESSAGE(WM_TIMECHANGE, &CMainFrame::OnTimeChange)          // LRESULT f(WPARAM, LPARAM)
+    ON_MESSAGE(WM_POWERBROADCAST, &CMainFrame::OnPowerBroadcast)  // LRESULT f(WPARAM, LPARAM)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() {
@@ -56,11 +61,45 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
         WaitAnsweringSentMessages(s_nStartupAddDelayMs);
         added = m_trayIcon.AddAgain();
     }
-    if (added) return 0;
+    if (added) {
+        m_trayIcon.SetTipLineSource(&CMainFrame::ClockTipLineOf, this);
+        m_clockCheck.Start(m_hWnd, &CMainFrame::OnClockChanged, this);
+        return 0;
+    }
     AfxMessageBox("Failed to create tray icon", MB_ICONERROR);
     return -1;
 }
 
 LRESULT CMainFrame::OnTrayCallback(WPARAM wParam, LPARAM lParam) {
     return m_trayIcon.OnTrayMessage(wParam, lParam);
+}
+
+void CMainFrame::OnTimer(UINT_PTR timerId) {
+    if (!m_clockCheck.OnTimer(timerId)) CFrameWnd::OnTimer(timerId);
+}
+
+LRESULT CMainFrame::OnClockResolved(WPARAM wParam, LPARAM lParam) {
+    m_clockCheck.OnResolved(wParam, lParam);
+    return 0;
+}
+
+LRESULT CMainFrame::OnClockSocket(WPARAM wParam, LPARAM lParam) {
+    m_clockCheck.OnSocket(wParam, lParam);
+    return 0;
+}
+
+LRESULT CMainFrame::OnTimeChange(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    m_clockCheck.OnTimeChange();
+    return 0;
+}
+
+LRESULT CMainFrame::OnPowerBroadcast(WPARAM wParam, LPARAM /*lParam*/) {
+    m_clockCheck.OnPowerBroadcast(wParam);
+    return TRUE;
+}
+
+void CMainFrame::OnClockChanged(void* frame) { static_cast<CMainFrame*>(frame)->m_trayIcon.RefreshTip(); }
+
+bool CMainFrame::ClockTipLineOf(void* frame, char* out, size_t size) {
+    return static_cast<CMainFrame*>(frame)->m_clockCheck.TipLine(out, size);
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "astro/JulianDay.h"
+#include "clock/ClockText.h"
 #include "framework/FrameWnd.h"
 #include "framework/WindowTimers.h"
 #include "shell/SoakCounts.h"
@@ -175,6 +176,15 @@ bool CTrayNotifyIcon::UpdateTip(const char* tip) {
     return Notify(NIM_MODIFY, NIF_TIP) != FALSE;
 }
 
+void CTrayNotifyIcon::SetTipLineSource(TipLineSource source, void* context) {
+    m_pfnTipLine = source;
+    m_pTipLineContext = context;
+}
+
+void CTrayNotifyIcon::RefreshTip() {
+    if (m_bTipFromClock) RefreshTipFromClock();
+}
+
 bool CTrayNotifyIcon::AddAgain() {
     if (m_bAdded) return true;
     if (!HasAsked()) return false;  // no menu, no hook: nothing the shell could call back
@@ -268,13 +278,19 @@ bool CTrayNotifyIcon::AddToTray() {
     return Notify(NIM_MODIFY, kWholeRecordFlags) != FALSE;
 }
 
-// The tooltip shows the Julian day and the decimal day of the present instant, in UT.
+// The tooltip shows the Julian day and the decimal day of the present instant, in UT, and under
+// them the source's line when there is one.
 void CTrayNotifyIcon::RefreshTipFromClock() {
     double julianDay = 0.0;
     double decimalDay = 0.0;
     if (!JulianDayFromUtcTime(g_utcClockApi.pfnTime(), &julianDay, &decimalDay)) return;
     char tip[kTrayTooltipSize];
     FormatTrayTooltip(julianDay, decimalDay, tip, sizeof(tip));
+    char line[kClockLineSize];
+    if (m_pfnTipLine != nullptr && m_pfnTipLine(m_pTipLineContext, line, sizeof line)) {
+        AppendClockTipLine(tip, sizeof tip, line);
+    }
+    m_bTipFromClock = true;
     UpdateTip(tip);
     SOAK_NOTE(kSoakTipRefreshes);
 }

@@ -20,6 +20,9 @@
 // when the shell holds the icon: then the icon counts as added. And since no answer proves the
 // icon absent, it is deleted at the end whenever an add was asked for since the last delete.
 //
+// The tooltip may carry a second line under the Julian day (the clock check's warning), asked of
+// a source at every refresh; it is left out whenever the two lines would not fit the record.
+//
 // Every request to the shell goes through g_trayIconApi, which starts as the system's own
 // (kSystemTrayIconApi) and may be replaced, e.g. to record requests; the clock is the program's
 // one clock, g_utcClockApi (astro/JulianDay.h).
@@ -152,6 +155,14 @@ public:
     // Replaces the tooltip; longer texts are cut to what the record holds. False, with no
     // request, while the icon is not in the tray.
     bool UpdateTip(const char* tip);
+
+    // Where the tooltip's second line comes from: source(context, out, size) writes it and
+    // returns true when there is one. Null: no second line.
+    typedef bool (*TipLineSource)(void* context, char* out, size_t size);
+    void SetTipLineSource(TipLineSource source, void* context);
+    // Once the tooltip shows the Julian day (after the first mouse event), shows it again with the
+    // source's line as it is now; before that, the first tooltip stays.
+    void RefreshTip();
     // Asks the shell once more to add the icon, with the record as it is now, when Create got as
     // far as asking and the icon is not in the tray. True when the icon is in the tray after it.
     bool AddAgain();
@@ -194,7 +205,10 @@ private:
     NOTIFYICONDATAA m_trayData;
     bool m_bAdded = false;
     bool m_bWithdrawn = false;
-    bool m_bAddAsked = false;  // an add was asked for since the last delete
+    bool m_bAddAsked = false;      // an add was asked for since the last delete
+    bool m_bTipFromClock = false;  // the tooltip has shown the Julian day
+    TipLineSource m_pfnTipLine = nullptr;
+    void* m_pTipLineContext = nullptr;
     CWnd* m_pOwnerWnd = nullptr;
     CTrayHookWnd m_trayHook;
     CMenu m_menu;

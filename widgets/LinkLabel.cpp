@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "astro/BoundedText.h"
-#include "framework/SystemFolders.h"
+#include "framework/SystemLibrary.h"
 
 IMPLEMENT_DYNAMIC(CLinkLabel, CStatic)
 

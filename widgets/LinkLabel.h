@@ -31,7 +31,7 @@
 #include "framework/GdiObject.h"
 #include "framework/Icon.h"
 #include "framework/Static.h"
-#include "framework/SystemFolders.h"
+#include "framework/SystemLibrary.h"
 #include "framework/ToolTipCtrl.h"
 #include "widgets/LinkCommand.h"
 

@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "astro/BoundedText.h"
-#include "framework/SystemFolders.h"
+#include "framework/SystemLibrary.h"
 #include "framework/WinApp.h"
 #include "widgets/LinkLabel.h"
 
@@ -24,9 +24,7 @@ static_assert(kRegistryString == REG_SZ && kRegistryExpandString == REG_EXPAND_S
 void* Ole32Function(const char* name) {
     static HMODULE s_hOle32 = nullptr;
     if (s_hOle32 == nullptr) {
-        char path[MAX_PATH];
-        if (!AfxSystemFilePath(&::GetSystemDirectoryA, "ole32.dll", path, sizeof path)) return nullptr;
-        s_hOle32 = ::LoadLibraryA(path);
+        s_hOle32 = AfxLoadSystemLibrary("ole32.dll");
         if (s_hOle32 == nullptr) return nullptr;
     }
     return reinterpret_cast<void*>(::GetProcAddress(s_hOle32, name));

@@ -6,7 +6,7 @@
 
 #include "FrameWnd.h"
 #include "Sync.h"
-#include "SystemFolders.h"
+#include "SystemLibrary.h"
 #include "Wnd.h"
 
 namespace {
@@ -148,9 +148,25 @@ TEST(SystemFilePath, IsTheFolderAndTheNameWholeOrNothing) {
             EXPECT_EQ(path, "") << c.folderLength << " / " << c.size;
         }
     }
-    char real[MAX_PATH + 16];
+}
+
+TEST(SystemLibrary, PathInSystem32OrNone) {
     char system[MAX_PATH];
-    ASSERT_NE(::GetSystemDirectoryA(system, MAX_PATH), 0u);
-    ASSERT_TRUE(AfxSystemFilePath(&::GetSystemDirectoryA, "CTL3D32.DLL", real, sizeof real));
-    EXPECT_EQ(std::string(real), std::string(system) + "\\CTL3D32.DLL");
+    const UINT length = ::GetSystemDirectoryA(system, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    const std::string expected = std::string(system) + "\\ws2_32.dll";
+    char path[MAX_PATH];
+    ASSERT_TRUE(AfxSystemLibraryPath("ws2_32.dll", path, sizeof path));
+    EXPECT_EQ(path, expected);
+    // Exactly the room it needs, and one byte less: the whole path or the empty text.
+    std::string room(expected.size() + 1, 'x');
+    EXPECT_TRUE(AfxSystemLibraryPath("ws2_32.dll", &room[0], room.size()));
+    EXPECT_STREQ(room.c_str(), expected.c_str());
+    EXPECT_FALSE(AfxSystemLibraryPath("ws2_32.dll", &room[0], expected.size()));
+    EXPECT_STREQ(room.c_str(), "");
+    HMODULE winsock = AfxLoadSystemLibrary("ws2_32.dll");
+    ASSERT_NE(winsock, nullptr);
+    EXPECT_NE(::GetProcAddress(winsock, "WSAAsyncSelect"), nullptr);
+    ::FreeLibrary(winsock);
+    EXPECT_EQ(AfxLoadSystemLibrary("no-such-library-of-windows.dll"), nullptr);
 }

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # run.sh [DIST_DIR]
-# The Windows packages tested as a user meets them. DIST_DIR (default out/dist) holds what
+# The packages tested as a user meets them. DIST_DIR (default out/dist) holds what
 # scripts/package.sh made for the version in the file VERSION; this script also makes the MSI
 # of the next version (scripts/package.sh --version) to upgrade to.
 #  - without Wine: the zips' contents and LISEZMOI.txt, both programs' headers, imports,
-#    manifest and version, the MSI's tables (msiinfo);
+#    manifest and version, the console programs' headers and imports, the MSI's tables
+#    (msiinfo); the Debian package installed with dpkg, its command run from PATH, its manual
+#    page found by man, and removed;
 #  - in a fresh Wine prefix whose HOME is a folder of its own (the prefix links Documents to
 #    HOME): a silent install with Wine's msiexec, the files, the shortcuts and the version read
 #    back through Windows' own interfaces (package_probe.exe), the installed program started
 #    through its shortcut and seen docked in a tray host, the same version again, the next
-#    version over it, the older version refused, removal, and the Startup shortcut's property.
+#    version over it, the older version refused, removal, and the Startup shortcut's property;
+#    the zip's console program run on a CSV of instants, giving the Linux program's very bytes.
 # The cases run in order (each installs on what the previous left); each one's verdict is
 # "ok NAME" or "FAIL NAME" with its log. Ends with "package: N passed, M failed" and exits
 # non-zero when a case failed. Screenshots: out/screenshots/package/.
@@ -58,6 +61,7 @@ dist=$VESPARO_DIST
 msi=$dist/Vesparo-$version-x64.msi
 zip64=$dist/Vesparo-$version-x64.zip
 zip32=$dist/Vesparo-$version-win32.zip
+deb=$dist/vesparo-temps_${version}_$(dpkg --print-architecture).deb
 next_msi=$VESPARO_NEXT_MSI
 build=$root/build/win64
 package_probe=$build/tests/package/package_probe.exe
@@ -143,14 +147,15 @@ expect_installed_version() {
 
 case_packages() {
   local f
-  for f in "$msi" "$zip64" "$zip32" "$next_msi"; do
+  for f in "$msi" "$zip64" "$zip32" "$next_msi" "$deb"; do
     [[ -s $f ]] || fail "missing package $f"
     log "ok: $(basename "$f") ($(stat -c %s "$f") bytes)"
   done
   unzip -q -o "$zip64" -d "$work/extracted/x64" && unzip -q -o "$zip32" -d "$work/extracted/win32" \
     || fail "a zip does not extract"
   (cd "$work/extracted" && msiextract -C msi "$msi" >/dev/null) || fail "msiextract cannot read the MSI"
-  expect_eq "files in the MSI" "msi/Programs/Vesparo/Vesparo.exe" "$(cd "$work/extracted" && find msi -type f)"
+  expect_eq "files in the MSI" "msi/Programs/Vesparo/Vesparo.exe msi/Programs/Vesparo/vesparo-temps.exe" \
+    "$(cd "$work/extracted" && find msi -type f | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
 }
 
 # Each zip holds the program and LISEZMOI.txt, in French, code page 1252, CRLF line ends.
@@ -158,8 +163,8 @@ case_zips() {
   local arch zip names text words
   for arch in x64 win32; do
     zip=$dist/Vesparo-$version-$arch.zip
-    names=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-    expect_eq "files of $(basename "$zip")" "LISEZMOI.txt Vesparo.exe " "$names"
+    names=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
+    expect_eq "files of $(basename "$zip")" "LISEZMOI.txt Vesparo.exe vesparo-temps.exe " "$names"
     text=$work/extracted/$arch/LISEZMOI.txt
     [[ $(grep -c $'\r$' "$text") == "$(wc -l <"$text")" && $(tail -c 2 "$text" | od -An -tx1 | tr -d ' ') == 0d0a ]] \
       || fail "$arch LISEZMOI.txt: not every line ends with CR LF"
@@ -167,14 +172,17 @@ case_zips() {
     iconv -f CP1252 -t UTF-8 "$text" >/dev/null || fail "$arch LISEZMOI.txt is not code page 1252 text"
     grep -q $'D\xe9marrer' "$text" || fail "$arch LISEZMOI.txt has no \"D\\xe9marrer\" (1252)"
     words="64 bits"; [[ $arch == win32 ]] && words="32 bits"
-    for phrase in "Vesparo! $version - version portable ($words)" "info.ini" "mesures.txt" "Vesparo-$version-x64.msi"; do
+    for phrase in "Vesparo! $version - version portable ($words)" "info.ini" "mesures.txt" "Vesparo-$version-x64.msi" \
+                  "vesparo-temps --help" "vesparo-temps --csv --fits"; do
       grep -qF "$phrase" "$text" || fail "$arch LISEZMOI.txt does not say \"$phrase\""
     done
-    log "ok: $arch: Vesparo.exe and LISEZMOI.txt (French, code page 1252, CRLF)"
+    log "ok: $arch: Vesparo.exe, vesparo-temps.exe and LISEZMOI.txt (French, code page 1252, CRLF)"
   done
   cmp -s "$work/extracted/x64/Vesparo.exe" "$work/extracted/msi/Programs/Vesparo/Vesparo.exe" \
     || fail "the MSI's Vesparo.exe is not the 64-bit zip's"
-  log "ok: the MSI installs the very program of the 64-bit zip"
+  cmp -s "$work/extracted/x64/vesparo-temps.exe" "$work/extracted/msi/Programs/Vesparo/vesparo-temps.exe" \
+    || fail "the MSI's vesparo-temps.exe is not the 64-bit zip's"
+  log "ok: the MSI installs the very programs of the 64-bit zip"
 }
 
 # Both programs: GUI subsystem, the right machine, imports from Windows' own DLLs only, and
@@ -209,6 +217,49 @@ case_executables() {
     grep -qw SetDefaultDllDirectories <<<"$dump" && fail "$arch program imports SetDefaultDllDirectories"
     log "ok: $arch: $format, Windows GUI, imports ${dlls[*]}, none of ole32.dll, comctl32.dll, SetDefaultDllDirectories"
   done
+  # The console programs: a console subsystem, the right machine, Windows' own DLLs only.
+  for arch in x64 win32; do
+    exe=$work/extracted/$arch/vesparo-temps.exe
+    dump=$(objdump -p "$exe") || fail "objdump cannot read the $arch console program"
+    format=pei-x86-64; [[ $arch == win32 ]] && format=pei-i386
+    grep -q "file format $format\$" <<<"$dump" || fail "$arch console program: not $format"
+    grep -qE '^Subsystem[[:space:]]+00000003[[:space:]]+\(Windows CUI\)' <<<"$dump" \
+      || fail "$arch console program: not a console program: $(grep -m1 '^Subsystem' <<<"$dump")"
+    local dlls=()
+    mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump" | tr 'A-Z' 'a-z' | sort -u)
+    for dll in "${dlls[@]}"; do
+      [[ $system_dlls == *" $dll "* ]] || fail "$arch console program imports $dll, which is not one of Windows' own DLLs"
+    done
+    log "ok: $arch: vesparo-temps.exe, $format, Windows console, imports ${dlls[*]}"
+  done
+}
+
+# The Debian package: installed with dpkg, run from PATH, its manual page found, removed.
+case_deb() {
+  local sudo=() info
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  info=$(dpkg-deb --info "$deb") || fail "dpkg-deb cannot read $deb"
+  grep -q "^ Package: vesparo-temps$" <<<"$info" || fail "the package is not named vesparo-temps"
+  grep -q "^ Version: $version$" <<<"$info" || fail "the package's version is not $version"
+  expect_eq "files of the package" "./usr/bin/vesparo-temps ./usr/share/doc/vesparo-temps/copyright ./usr/share/man/man1/vesparo-temps.1.gz" \
+    "$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+  dpkg-query -W vesparo-temps >/dev/null 2>&1 && fail "vesparo-temps is installed already: remove it first"
+  "${sudo[@]}" dpkg -i "$deb" >"$work/dpkg-install.log" 2>&1 || fail "dpkg -i failed: $(tail -n 5 "$work/dpkg-install.log")"
+  local found output status
+  found=$(command -v vesparo-temps)
+  output=$(cd "$work" && vesparo-temps --csv --ra 88.7929 --dec 7.40694 2451596.4); status=$?
+  local page; page=$(man -w vesparo-temps 2>/dev/null)
+  local text; text=$(MANWIDTH=80 man vesparo-temps 2>/dev/null | col -b 2>/dev/null | head -n 20)
+  "${sudo[@]}" dpkg -r vesparo-temps >"$work/dpkg-remove.log" 2>&1 || fail "dpkg -r failed"
+  expect_eq "the installed command" "/usr/bin/vesparo-temps" "$found"
+  expect_eq "its exit status" 0 "$status"
+  expect_eq "its header" "source,instant_utc,jd_utc,hjd_utc,bjd_tdb,calendar" "$(head -n 1 <<<"$output")"
+  [[ $(sed -n 2p <<<"$output") == 2451596.4,2000-02-21T21:36:00.000,2451596.400000000,2451596.4024224* ]] \
+    || fail "its row: $(sed -n 2p <<<"$output")"
+  expect_eq "its manual page" "/usr/share/man/man1/vesparo-temps.1.gz" "$page"
+  grep -q "jours juliens, HJD et BJD exacts" <<<"$text" || fail "man vesparo-temps does not show the French page: $text"
+  [[ -z $(command -v vesparo-temps) && ! -e /usr/share/man/man1/vesparo-temps.1.gz ]] || fail "removal left the command or its page"
+  log "ok: $(basename "$deb") installed, vesparo-temps run from PATH, its French manual page shown, removed"
 }
 
 # Both programs carry the manifest and the version, the 32-bit one included (it cannot run here).
@@ -274,7 +325,8 @@ ProductVersion|$version
 ProductLanguage|1036
 Manufacturer|L'équipe Vesparo!
 UpgradeCode|{$upgrade_code}"
-  expect_rows "files" "$(msi_rows File FileName Component_)" "Vesparo.exe|ProgramFile"
+  expect_rows "files" "$(msi_rows File FileName Component_)" "Vesparo.exe|ProgramFile
+vesparo-temps.exe|TempsFile"
   expect_rows "folders" "$(msi_rows Directory Directory Directory_Parent DefaultDir | grep -v '^TARGETDIR')" "\
 INSTALLDIR|UserProgramsFolder|Vesparo
 UserProgramsFolder|LocalAppDataFolder|Programs
@@ -290,6 +342,7 @@ StartupFolder|Vesparo!|[INSTALLDIR]Vesparo.exe|DATADIR|StartupShortcut"
 Startup|1"
   expect_rows "components of the features" "$(msi_rows FeatureComponents Feature_ Component_)" "\
 Program|ProgramFile
+Program|TempsFile
 Program|DataFolder
 Program|StartMenuShortcut
 Startup|StartupShortcut"
@@ -330,7 +383,7 @@ $version||2|WIX_DOWNGRADE_DETECTED"
 
 case_install() {
   install "$msi"
-  expect_eq "files in the program's folder" "Vesparo.exe" "$(ls "$install_dir" 2>&1 | tr '\n' ' ' | sed 's/ $//')"
+  expect_eq "files in the program's folder" "Vesparo.exe vesparo-temps.exe" "$(LC_ALL=C ls "$install_dir" 2>&1 | tr '\n' ' ' | sed 's/ $//')"
   cmp -s "$install_dir/Vesparo.exe" "$work/extracted/x64/Vesparo.exe" || fail "the installed Vesparo.exe is not the packaged one"
   [[ -d $data_dir ]] || fail "no folder Documents\\Vesparo"
   expect_eq "files in Documents\\Vesparo" "" "$(ls -A "$data_dir")"
@@ -413,7 +466,7 @@ case_same_version_again() {
   install "$msi"
   expect_one_program "$version"
   expect_links "$BOTH_LINKS"
-  expect_eq "files in the program's folder" "Vesparo.exe" "$(ls "$install_dir" | tr '\n' ' ' | sed 's/ $//')"
+  expect_eq "files in the program's folder" "Vesparo.exe vesparo-temps.exe" "$(LC_ALL=C ls "$install_dir" | tr '\n' ' ' | sed 's/ $//')"
 }
 
 # The next version replaces this one in place; the observer's files stay as they were.
@@ -425,7 +478,7 @@ case_upgrade() {
   expect_one_program "$next"
   expect_installed_version "$next"
   expect_links "$BOTH_LINKS"
-  expect_eq "files in the program's folder" "Vesparo.exe" "$(ls "$install_dir" | tr '\n' ' ' | sed 's/ $//')"
+  expect_eq "files in the program's folder" "Vesparo.exe vesparo-temps.exe" "$(LC_ALL=C ls "$install_dir" | tr '\n' ' ' | sed 's/ $//')"
   cmp -s "$data_dir/info.ini" "$work/info.ini" && cmp -s "$data_dir/mesures.txt" "$work/mesures.txt" \
     || fail "the upgrade changed info.ini or mesures.txt"
   log "ok: info.ini and mesures.txt untouched"
@@ -472,7 +525,27 @@ EOF
   cmp -s "$data_dir/mesures.txt" "$work/mesures.txt" || fail "mesures.txt changed"
 }
 
-for c in packages zips executables program_resources msi_tables \
+# The zip's console program under Wine on a CSV of instants (a star, standard input, a bad
+# line): the same bytes as the Linux program's, but for Windows' CR LF line ends (ISO instants,
+# whose rows are ASCII: the Windows program writes a redirected stream in the console's code
+# page, the Linux one in UTF-8).
+case_console_program() {
+  local instants=$work/instants.csv linux=$root/build/release/commandline/vesparo-temps
+  printf '2000-02-21T21:36:00\n2000-02-21T21:40:00\n2000-02-21T21:4O:00\n2000-02-21 21:44:30.5\n' >"$instants"
+  "$VESPARO_WINE" "$work/extracted/x64/vesparo-temps.exe" --csv --ra 05:55:10.3 --dec +07:24:25 - \
+    <"$instants" >"$work/console.csv" 2>"$work/console.err"
+  local status=$?
+  expect_eq "its exit status (a bad line)" 1 "$status"
+  grep -q '^vesparo-temps: -:3: ' "$work/console.err" || fail "the bad line is not named: $(cat "$work/console.err")"
+  [[ -x $linux ]] || fail "no Linux program to compare with ($linux)"
+  "$linux" --csv --ra 05:55:10.3 --dec +07:24:25 - <"$instants" >"$work/linux.csv" 2>/dev/null
+  expect_eq "rows" 4 "$(wc -l <"$work/console.csv")"
+  cmp -s <(tr -d '\r' <"$work/console.csv") "$work/linux.csv" \
+    || fail "the Windows program's CSV differs from the Linux program's: $(diff <(tr -d '\r' <"$work/console.csv") "$work/linux.csv")"
+  log "ok: vesparo-temps.exe converted the instants under Wine, byte for byte as on Linux"
+}
+
+for c in packages zips executables program_resources msi_tables deb console_program \
          install shortcuts version_info start_from_shortcut same_version_again upgrade \
          older_version_refused uninstall startup_property; do
   run_case "$c"

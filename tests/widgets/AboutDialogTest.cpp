@@ -195,4 +195,35 @@ TEST_F(AboutDialogTest, TenShowingsStartUnvisitedAndLeaveNoObjectNorTimerBehind)
     EXPECT_EQ(FakeOpener::s_shellRequests.size(), 10u);
 }
 
+// Busy blocks in all of the process's heaps.
+long BusyHeapBlocks() {
+    HANDLE heaps[64];
+    const DWORD count = ::GetProcessHeaps(64, heaps);
+    long busy = 0;
+    for (DWORD k = 0; k < count && k < 64; ++k) {
+        PROCESS_HEAP_ENTRY entry{};
+        ::HeapLock(heaps[k]);
+        while (::HeapWalk(heaps[k], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++busy;
+        }
+        ::HeapUnlock(heaps[k]);
+    }
+    return busy;
+}
+
+// The box has six text labels: with the version-6 static of Wine, each kept a font record after
+// its window was gone, six blocks per showing. Repeated showings must leave the heaps as they were,
+// but for a few blocks of Wine's own caches.
+TEST_F(AboutDialogTest, ShowingsLeaveNoHeapBlockBehind) {
+    auto showOnce = [] {
+        CAboutDialog about;
+        AboutRun::Show(about, [](HWND box) { ::PostMessageA(box, WM_COMMAND, IDOK, 0); });
+    };
+    for (int showing = 0; showing < 5; ++showing) showOnce();
+    const long before = BusyHeapBlocks();
+    constexpr int kShowings = 30;
+    for (int showing = 0; showing < kShowings; ++showing) showOnce();
+    EXPECT_LT(BusyHeapBlocks() - before, kShowings) << "blocks left behind by " << kShowings << " showings";
+}
+
 }  // namespace

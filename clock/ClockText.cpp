@@ -1,0 +1,145 @@
+#include "clock/ClockText.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "astro/BoundedText.h"
+
+namespace {
+
+constexpr int64_t kSecondsPerMinute = 60;
+constexpr int64_t kSecondsPerHour = 3600;
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kMinutesPerHour = 60;
+constexpr int64_t kMinutesPerDay = 1440;
+constexpr int64_t kHoursPerDay = 24;
+constexpr int64_t kTenthsPerMinute = 600;
+constexpr int64_t kMicrosPerSecond = 1000000;
+// Past this many days an offset says only that the clock is wrong; beyond it the count stops
+// (the protocol reads times within 68 years, some 25,000 days).
+constexpr double kLargestOffsetSeconds = 99999.0 * kSecondsPerDay;
+
+const char kRetard[] = "en retard de ";
+const char kAvance[] = "en avance de ";
+const char kHorloge[] = "Horloge ";
+
+// Days since 1970-01-01 to the proleptic Gregorian date, by 400-year cycles counted from
+// 0000-03-01 (so that the leap day ends each cycle's year).
+void DateOfDay(int64_t days, int32_t* year, int32_t* month, int32_t* day) {
+    constexpr int64_t kDaysPer400Years = 146097;
+    constexpr int64_t kDaysFromMarch0000To1970 = 719468;
+    const int64_t z = days + kDaysFromMarch0000To1970;
+    const int64_t era = (z >= 0 ? z : z - (kDaysPer400Years - 1)) / kDaysPer400Years;
+    const int64_t dayOfEra = z - era * kDaysPer400Years;  // 0..146096
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // from March 1
+    const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                  // 0 = March
+    *day = static_cast<int32_t>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    *month = static_cast<int32_t>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    *year = static_cast<int32_t>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
+}
+
+void AppendTwoDigits(CBoundedText& text, int64_t value) {
+    text.AppendChar(static_cast<char>('0' + value / 10));
+    text.AppendChar(static_cast<char>('0' + value % 10));
+}
+
+// Appends "<a> <unitA> <b> <unitB>".
+void AppendPair(CBoundedText& text, int64_t a, const char* unitA, int64_t b, const char* unitB) {
+    text.AppendInt(static_cast<int32_t>(a));
+    text.AppendChar(' ');
+    text.Append(unitA);
+    text.AppendChar(' ');
+    text.AppendInt(static_cast<int32_t>(b));
+    text.AppendChar(' ');
+    text.Append(unitB);
+}
+
+}  // namespace
+
+bool FormatClockOffset(double offsetSeconds, char* out, size_t size) {
+    CBoundedText text(out, size);
+    if (!std::isfinite(offsetSeconds)) return false;
+    text.Append(offsetSeconds < 0.0 ? kAvance : kRetard);
+    const double magnitude = std::fmin(std::fabs(offsetSeconds), kLargestOffsetSeconds);
+
+    const int64_t tenths = std::llround(magnitude * 10.0);
+    if (tenths < kTenthsPerMinute) {
+        text.AppendFixed(static_cast<double>(tenths) / 10.0, 1);
+        text.Append(" s");
+        return true;
+    }
+    const int64_t seconds = std::llround(magnitude);
+    if (seconds < kSecondsPerHour) {
+        AppendPair(text, seconds / kSecondsPerMinute, "min", seconds % kSecondsPerMinute, "s");
+        return true;
+    }
+    const int64_t minutes = std::llround(magnitude / kSecondsPerMinute);
+    if (minutes < kMinutesPerDay) {
+        AppendPair(text, minutes / kMinutesPerHour, "h", minutes % kMinutesPerHour, "min");
+        return true;
+    }
+    const int64_t hours = std::llround(magnitude / kSecondsPerHour);
+    AppendPair(text, hours / kHoursPerDay, "j", hours % kHoursPerDay, "h");
+    return true;
+}
+
+bool ClockTipLine(const ClockReading& reading, int64_t nowUnixSeconds, char* out, size_t size) {
+    CBoundedText text(out, size);
+    if (!reading.bValid || !(std::fabs(reading.offsetSeconds) > kClockShownOffsetSeconds)) return false;
+    const int64_t measured = reading.measuredUnixMicros / kMicrosPerSecond;
+    const int64_t age = nowUnixSeconds - measured;
+    if (age > kClockReadingLifetimeSeconds || age < -kClockReadingLifetimeSeconds) return false;
+    char offset[kClockOffsetTextSize];
+    if (!FormatClockOffset(reading.offsetSeconds, offset, sizeof(offset))) return false;
+    text.Append(kHorloge);
+    text.Append(offset);
+    return true;
+}
+
+bool AppendClockTipLine(char* tip, size_t size, const char* line) {
+    if (tip == nullptr || line == nullptr || line[0] == '\0') return false;
+    const size_t tipLength = std::strlen(tip);
+    const size_t lineLength = std::strlen(line);
+    if (tipLength + 1 + lineLength + 1 > size) return false;
+    tip[tipLength] = '\n';
+    std::memcpy(tip + tipLength + 1, line, lineLength + 1);
+    return true;
+}
+
+void FormatClockDialogLine(const ClockReading& reading, char* out, size_t size) {
+    CBoundedText text(out, size);
+    if (!reading.bValid) {
+        text.Append(
+            "Horloge non v\xE9rifi\xE9"
+            "e");
+        return;
+    }
+    char offset[kClockOffsetTextSize];
+    text.Append(kHorloge);
+    if (std::llround(std::fabs(reading.offsetSeconds) * 10.0) == 0 ||
+        !FormatClockOffset(reading.offsetSeconds, offset, sizeof(offset))) {
+        text.Append("\xE0 l'heure");
+    } else {
+        text.Append(offset);
+    }
+    // The moment of the measure, to the minute, in UT.
+    const int64_t micros = reading.measuredUnixMicros;
+    int64_t seconds = micros / kMicrosPerSecond - (micros % kMicrosPerSecond < 0 ? 1 : 0);
+    int64_t days = seconds / kSecondsPerDay;
+    if (seconds % kSecondsPerDay < 0) --days;
+    const int64_t secondOfDay = seconds - days * kSecondsPerDay;
+    int32_t year = 0, month = 0, day = 0;
+    DateOfDay(days, &year, &month, &day);
+    text.Append(" (mesur\xE9 le ");
+    AppendTwoDigits(text, day);
+    text.AppendChar('/');
+    AppendTwoDigits(text, month);
+    text.AppendChar('/');
+    text.AppendInt(year);
+    text.Append(" \xE0 ");
+    AppendTwoDigits(text, secondOfDay / kSecondsPerHour);
+    text.AppendChar('h');
+    AppendTwoDigits(text, secondOfDay % kSecondsPerHour / kSecondsPerMinute);
+    text.Append(" UT)");
+}
