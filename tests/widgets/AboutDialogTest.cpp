@@ -217,7 +217,7 @@ long BusyHeapBlocks() {
 TEST_F(AboutDialogTest, ShowingsLeaveNoHeapBlockBehind) {
     auto showOnce = [] {
         CAboutDialog about;
-        AboutRun::Show(about, [](HWND box) { ::PostMessageA(box, WM_COMMAND, IDOK, 0); });
+        ShowAbout(about, [](HWND box) { ::PostMessageA(box, WM_COMMAND, IDOK, 0); });
     };
     for (int showing = 0; showing < 5; ++showing) showOnce();
     const long before = BusyHeapBlocks();
