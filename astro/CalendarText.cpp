@@ -1,6 +1,7 @@
 #include "astro/CalendarText.h"
 
 #include "astro/BoundedText.h"
+#include "astro/CalendarConstants.h"
 #include "astro/NumberText.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@ namespace {
 
 constexpr double kMinutesPerHour = 60;
 constexpr double kSecondsPerMinute = 60;
-constexpr double kHoursPerDay = 24;
 constexpr int kSecondsDecimals = 3;
 constexpr int kDecimalDayDecimals = 5;
 
@@ -22,11 +22,10 @@ constexpr int32_t kFirstGregorianDayNumber = 2299161;
 constexpr double kGregorianCorrectionOrigin = 1867216.25;
 constexpr double kDaysPerGregorianCentury = 36524.25;
 
-// Day count from -4716 March 1 (days), the Julian year's mean length and the month factor.
+// Day count from -4716 March 1 (days) and the Julian year's mean length.
 constexpr int32_t kDayCountShift = 1524;
 constexpr double kYearStartCorrection = 122.1;
 constexpr double kDaysPerJulianYear = 365.25;
-constexpr double kDaysPerMonthFactor = 30.6001;
 
 // Year origins of the count, for March to December and for January and February.
 constexpr int32_t kYearOriginMarchToDecember = 4716;

@@ -1,17 +1,15 @@
 #include "astro/JulianDay.h"
 
 #include "astro/BoundedText.h"
+#include "astro/CalendarConstants.h"
 #include "astro/NumberText.h"
 
 namespace {
 
 // Fractions of a day, as double constants (days per unit).
-constexpr double kDaysPerHour = 1.0 / 24;
+constexpr double kDaysPerHour = 1.0 / kHoursPerDay;
 constexpr double kDaysPerMinute = 1.0 / 1440;
 constexpr double kDaysPerSecond = 1.0 / 86400;
-
-// The month-length factor of the day count (days per month, counted from March).
-constexpr double kDaysPerMonthFactor = 30.6001;
 
 // Constant term of the day count JJ = int(365.25 Y) + int(30.6001 (M + 1)) + DD + offset (days);
 // it puts 2000 January 1 at 12h UT on JJ 2451545.
@@ -73,7 +71,12 @@ UtcBreakdown BreakDownUtc(int64_t t) {
     return b;
 }
 
+time_t SystemTime() { return time(nullptr); }
+
 }  // namespace
+
+const UtcClockApi kSystemUtcClockApi = {&SystemTime};
+UtcClockApi g_utcClockApi = kSystemUtcClockApi;
 
 double CalendarToJulianDay(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute,
                            int32_t second, double* decimalDay) {
@@ -124,7 +127,7 @@ bool JulianDayFromUtcTime(time_t t, double* julianDay, double* decimalDay) {
 
 double CurrentUtcJulianDay(char* out, size_t size) {
     CBoundedText text(out, size);
-    const time_t now = time(nullptr);
+    const time_t now = g_utcClockApi.pfnTime();
     double jj = 0, dd = 0;
     if (now == time_t(-1) || !JulianDayFromUtcTime(now, &jj, &dd)) return 0.0;
     text.AppendFixed(jj, 6);

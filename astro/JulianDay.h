@@ -44,7 +44,17 @@ double CalendarToJulianDay(int32_t day, int32_t month, int32_t year, int32_t hou
 //      platform and several threads may call it at once.
 bool JulianDayFromUtcTime(time_t t, double* julianDay, double* decimalDay);
 
-// CurrentUtcJulianDay: Julian day and decimal day of the present instant, from the system clock.
+// The program's one clock: the present instant, in seconds since 1970 January 1, 0h UTC (leap
+// seconds not counted). Everything that shows "now" reads it here, the tray icon's tooltip and
+// CurrentUtcJulianDay alike, so that a test can fix or move the time of every one of them at
+// once. g_utcClockApi starts as kSystemUtcClockApi, the C library's time().
+struct UtcClockApi {
+    time_t (*pfnTime)();  // time_t(-1) when the clock cannot be read, as time() says
+};
+extern const UtcClockApi kSystemUtcClockApi;
+extern UtcClockApi g_utcClockApi;
+
+// CurrentUtcJulianDay: Julian day and decimal day of the present instant, from the clock above.
 //   Given: out, a buffer of size bytes (the program uses kJulianDayTextSize).
 //   Writes: the Julian day with six decimals ("%f"), cut to the buffer; the empty text when the
 //   clock cannot be read or broken down.

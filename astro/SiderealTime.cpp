@@ -1,5 +1,6 @@
 #include "astro/SiderealTime.h"
 
+#include "astro/CalendarConstants.h"
 #include "astro/CalendarText.h"
 #include "astro/NumberText.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kHoursPerDay = 24;
 constexpr double kMinutesPerDegree = 60;
 constexpr double kSecondsPerDegree = 3600;
 constexpr double kDegreesPerHour = 15;  // of longitude, or of hour angle

@@ -11,7 +11,6 @@
 
 // Buffer sizes the program gives these functions (bytes, terminating NUL included).
 constexpr size_t kFractionDigitsInputLength = 8;  // characters the dialog reads from its field
-constexpr size_t kLongitudePartInputLength = 3;   // characters of each longitude field
 constexpr size_t kSiderealTimeTextSize = 64;      // same form as FormatHms
 
 // FractionDigitsToHms: the digits of a fraction of a day, typed without "0.", as a time of day.

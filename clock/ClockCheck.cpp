@@ -6,8 +6,8 @@
 #include <new>
 
 #include "astro/BoundedText.h"
-#include "framework/ObjectTally.h"
 #include "framework/SystemLibrary.h"
+#include "framework/WindowTimers.h"
 #include "report/SettingsFile.h"
 
 namespace {

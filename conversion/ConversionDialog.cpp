@@ -42,6 +42,7 @@ const CConversionDialog::DateFieldRow CConversionDialog::kDateFieldRows[kDateFie
 };
 
 BEGIN_MESSAGE_MAP(CConversionDialog, CDialog)
+    // These two rows only do the default; they stay because the dialog's design lists them.
     ON_WM_PAINT()                                                           // default drawing
     ON_WM_QUERYDRAGICON()                                                   // default icon
     ON_WM_TIMER()                                                           // void OnTimer(UINT_PTR)
@@ -212,12 +213,12 @@ void CConversionDialog::Recalculate() {
     m_siderealLabel.SetWindowText(sidereal);
 }
 
-void CConversionDialog::CheckDateField(const DateFieldRow& row) {
+void CConversionDialog::OnChangeDateField(const DateFieldRow& row) {
     // The whole text: a sign or letter after the characters the value is read from is refused too.
     char text[kDateFieldTextCapacity];
     CEdit& field = this->*row.field;
     field.GetWindowText(text, int(sizeof text));
-    switch (::CheckDateField(row.rule, text)) {
+    switch (CheckDateField(row.rule, text)) {
         case DateFieldVerdict::Incomplete:
             break;
         case DateFieldVerdict::Complete:
@@ -233,12 +234,12 @@ void CConversionDialog::CheckDateField(const DateFieldRow& row) {
     Recalculate();
 }
 
-void CConversionDialog::OnChangeDay() { CheckDateField(kDateFieldRows[kDay]); }
-void CConversionDialog::OnChangeMonth() { CheckDateField(kDateFieldRows[kMonth]); }
-void CConversionDialog::OnChangeYear() { CheckDateField(kDateFieldRows[kYear]); }
-void CConversionDialog::OnChangeHour() { CheckDateField(kDateFieldRows[kHour]); }
-void CConversionDialog::OnChangeMinute() { CheckDateField(kDateFieldRows[kMinute]); }
-void CConversionDialog::OnChangeSecond() { CheckDateField(kDateFieldRows[kSecond]); }
+void CConversionDialog::OnChangeDay() { OnChangeDateField(kDateFieldRows[kDay]); }
+void CConversionDialog::OnChangeMonth() { OnChangeDateField(kDateFieldRows[kMonth]); }
+void CConversionDialog::OnChangeYear() { OnChangeDateField(kDateFieldRows[kYear]); }
+void CConversionDialog::OnChangeHour() { OnChangeDateField(kDateFieldRows[kHour]); }
+void CConversionDialog::OnChangeMinute() { OnChangeDateField(kDateFieldRows[kMinute]); }
+void CConversionDialog::OnChangeSecond() { OnChangeDateField(kDateFieldRows[kSecond]); }
 
 void CConversionDialog::OnChangeJulianDay() {
     char input[kJulianDayInputLength + 1];

@@ -57,7 +57,7 @@ protected:
     // The date section: reads the six fields, shows JJ and the decimal day, puts the latter on
     // the clipboard and recomputes the (hidden) sidereal time.
     void Recalculate();
-    // The six date and time fields: each passes its row of kDateFieldRows to CheckDateField,
+    // The six date and time fields: each passes its row of kDateFieldRows to OnChangeDateField,
     // moves the focus on when a complete valid value has been typed, then recalculates.
     void OnChangeDay();
     void OnChangeMonth();
@@ -104,7 +104,7 @@ private:
 
     // The handler of every date and time field: checks the field's text by its row's rule, acts
     // on the verdict, then recalculates.
-    void CheckDateField(const DateFieldRow& row);
+    void OnChangeDateField(const DateFieldRow& row);
     // Puts a value read from the settings into a longitude field and makes sure its change
     // handler ran, also when the value is empty.
     void PutLongitudeField(CEdit& field, const char* value, void (CConversionDialog::*onChange)());

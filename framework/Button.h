@@ -15,9 +15,6 @@ public:
     void SetCheck(int check) {
         if (m_hWnd) SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
     }
-    UINT GetState() const {
-        return m_hWnd ? static_cast<UINT>(::SendMessageA(m_hWnd, BM_GETSTATE, 0, 0)) : 0;
-    }
     UINT GetButtonStyle() const { return static_cast<UINT>(GetStyle() & 0xFF); }
     void SetButtonStyle(UINT style, BOOL redraw = TRUE) {
         if (m_hWnd) SendMessage(BM_SETSTYLE, style, MAKELPARAM(redraw, 0));

@@ -8,13 +8,9 @@ class CComboBox : public CWnd {
 public:
     // Index of the new entry, or CB_ERR / CB_ERRSPACE.
     int AddString(LPCSTR text) { return Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
-    int InsertString(int index, LPCSTR text) {
-        return Send(CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    }
     int GetCount() const { return Send(CB_GETCOUNT, 0, 0); }
     int GetCurSel() const { return Send(CB_GETCURSEL, 0, 0); }
     int SetCurSel(int index) { return Send(CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
-    void ResetContent() { Send(CB_RESETCONTENT, 0, 0); }
     int GetLBTextLen(int index) const { return Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0); }
     // Copies entry `index` into `buffer`, which must hold GetLBTextLen(index) + 1 bytes.
     int GetLBText(int index, char* buffer) const {

@@ -21,7 +21,10 @@ END_MESSAGE_MAP()
 
 bool AfxInitCommonControls() {
     static const bool initialised = [] {
-        // The library stays loaded for the rest of the process, as an import would.
+        // By bare name on purpose, where the program's other loads give a full path: only a name
+        // goes through the manifest's redirection to common controls 6, and with the DLL search
+        // restricted to System32 at start-up (shell/SafeDllSearch.h) it cannot find a planted
+        // copy. The library stays loaded for the rest of the process, as an import would.
         HMODULE library = ::LoadLibraryA("comctl32.dll");
         if (!library) return false;
         using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
@@ -82,8 +85,4 @@ int CToolTipCtrl::GetToolCount() const {
 
 void CToolTipCtrl::RelayEvent(MSG* msg) {
     if (m_hWnd && msg) SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
-}
-
-void CToolTipCtrl::Activate(BOOL active) {
-    if (m_hWnd) SendMessage(TTM_ACTIVATE, active);
 }

@@ -33,7 +33,6 @@ public:
 
     HGDIOBJ SelectObject(HGDIOBJ object);
     HGDIOBJ SelectObject(const CGdiObject& object) { return SelectObject(object.m_hObject); }
-    HGDIOBJ SelectStockObject(int index) { return SelectObject(::GetStockObject(index)); }
 
     COLORREF SetTextColor(COLORREF color);
     COLORREF SetBkColor(COLORREF color);

@@ -9,9 +9,6 @@ public:
     void SetSel(int start, int end) {
         if (m_hWnd) SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
     }
-    void ReplaceSel(LPCSTR text) {
-        if (m_hWnd) SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-    }
     void LimitText(int maxChars = 0) {
         if (m_hWnd) SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars));
     }

@@ -16,10 +16,6 @@ public:
     CPoint() : POINT{0, 0} {}
     CPoint(int x, int y) : POINT{x, y} {}
     CPoint(const POINT& p) : POINT(p) {}
-    void Offset(int dx, int dy) {
-        x += dx;
-        y += dy;
-    }
     bool operator==(const POINT& p) const { return x == p.x && y == p.y; }
 };
 
@@ -33,8 +29,6 @@ public:
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     CSize Size() const { return CSize(Width(), Height()); }
-    CPoint TopLeft() const { return CPoint(left, top); }
-    CPoint BottomRight() const { return CPoint(right, bottom); }
     bool IsRectEmpty() const { return right <= left || bottom <= top; }
     // Right and bottom edges count as outside.
     bool PtInRect(POINT p) const { return ::PtInRect(this, p) != FALSE; }
@@ -43,12 +37,6 @@ public:
         right += dx;
         top += dy;
         bottom += dy;
-    }
-    void DeflateRect(int dx, int dy) {
-        left += dx;
-        right -= dx;
-        top += dy;
-        bottom -= dy;
     }
     void SetRect(int l, int t, int r, int b) {
         left = l;

@@ -28,7 +28,6 @@
 //   ON_WM_QUERYDRAGICON()      HCURSOR OnQueryDragIcon()
 //   ON_MESSAGE(msg, f)         LRESULT f(WPARAM, LPARAM)
 //   ON_COMMAND(id, f)          void    f()          menu command / button click with that id
-//   ON_CONTROL(code, id, f)    void    f()          WM_COMMAND notification `code` from control `id`
 //   ON_BN_CLICKED(id, f), ON_EN_CHANGE(id, f), ON_CBN_SELCHANGE(id, f), ON_STN_CLICKED(id, f)
 //                              void    f()
 // Reflected rows, in a control's own map: the parent offers the notification to the control first.
@@ -197,7 +196,6 @@ protected:                                        \
 
 // Commands and control notifications (BN_CLICKED and STN_CLICKED are 0, like a menu command).
 #define ON_COMMAND(id, memberFn) message_map::Command(0, id, memberFn),
-#define ON_CONTROL(code, id, memberFn) message_map::Command(code, id, memberFn),
 #define ON_BN_CLICKED(id, memberFn) message_map::Command(BN_CLICKED, id, memberFn),
 #define ON_STN_CLICKED(id, memberFn) message_map::Command(STN_CLICKED, id, memberFn),
 #define ON_EN_CHANGE(id, memberFn) message_map::Command(EN_CHANGE, id, memberFn),

@@ -30,7 +30,8 @@ public:
 
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual ~CObject() = default;
-    // Persistence hook kept for the shape of the class tree; the program stores nothing this way.
+    // Does nothing, and stays: the tray icon's design lists it among its virtual operations. The
+    // program stores nothing this way.
     virtual void Serialize(CArchive&) {}
 
     bool IsKindOf(const CRuntimeClass* cls) const;

@@ -1,5 +1,4 @@
-// Live counts of the GDI and USER objects and of the timers the program creates and destroys
-// itself.
+// Live counts of the GDI and USER objects the program creates and destroys itself.
 //
 // Windows can say how many GDI and USER objects a process holds (GetGuiResources), but Wine,
 // where the tests run, always answers 0. So the program counts its own: every creation of a
@@ -7,15 +6,8 @@
 // cursor it must destroy goes through AfxTallyCreated, every deletion through AfxTallyDestroyed.
 // A test that opens and closes a window many times reads AfxTallyLive before and after and finds
 // a leak as a growing count. The counts are plain integers of the user-interface thread: two
-// increments per object, nothing else.
-//
-// Timers are counted apart: a timer is known by its window and id (setting the same pair again
-// replaces it), and it ends with KillTimer or with its window, whichever comes first. The
-// program sets and kills every window timer through AfxSetTimer and AfxKillTimer, which count
-// as they go (CWnd::SetTimer and CWnd::KillTimer are these two for the object's window).
+// increments per object, nothing else. The running timers are counted apart (WindowTimers.h).
 #pragma once
-
-#include <windows.h>
 
 enum class TalliedKind {
     GdiObject,      // fonts, bitmaps, brushes, pens (CGdiObject and its kinds)
@@ -32,13 +24,3 @@ void AfxTallyCreated(TalliedKind kind, const void* handle);
 void AfxTallyDestroyed(TalliedKind kind);
 // Objects of `kind` made and not yet destroyed since the program started.
 long AfxTallyLive(TalliedKind kind);
-
-// Sets (or sets again) the timer `id` of `window`, as SetTimer does, and counts it as running; a
-// pair already running stays one timer. SetTimer's result: 0 when it failed or when `window` is
-// null (a thread timer is not the program's business here).
-UINT_PTR AfxSetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
-// Kills the timer `id` of `window` and counts it as ended. FALSE when there was no such timer,
-// and when `window` is null or already gone (its timers went with it).
-BOOL AfxKillTimer(HWND window, UINT_PTR id);
-// Timers set and still running: neither killed nor gone with their window.
-long AfxTallyLiveTimers();

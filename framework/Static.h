@@ -6,12 +6,4 @@
 
 class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
-public:
-    HICON SetIcon(HICON icon) {
-        return m_hWnd ? reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon)))
-                      : nullptr;
-    }
-    HICON GetIcon() const {
-        return m_hWnd ? reinterpret_cast<HICON>(::SendMessageA(m_hWnd, STM_GETICON, 0, 0)) : nullptr;
-    }
 };

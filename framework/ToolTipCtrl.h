@@ -19,7 +19,6 @@ public:
     void GetText(char* buffer, CWnd* wnd, UINT_PTR id) const;
     int GetToolCount() const;
     void RelayEvent(MSG* msg);
-    void Activate(BOOL active);
 
 private:
     TOOLINFOA MakeToolInfo(CWnd* wnd, UINT_PTR id) const;

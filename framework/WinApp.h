@@ -69,7 +69,6 @@ private:
 };
 
 CWinApp* AfxGetApp();
-CWnd* AfxGetMainWnd();
 // The application title, or "" before there is one.
 LPCSTR AfxGetAppName();
 // The program's module; also usable before (and without) an application object.

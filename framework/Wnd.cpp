@@ -4,9 +4,9 @@
 
 #include "FrameWnd.h"
 #include "HandleMap.h"
-#include "ObjectTally.h"
 #include "ThreadSlot.h"
 #include "WinApp.h"
+#include "WindowTimers.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -146,13 +146,6 @@ BOOL CWnd::SubclassWindow(HWND hwnd) {
     if (previous != AfxWndProc) m_pfnSuper = previous;
     return TRUE;
 }
-
-BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
-    if (!parent || !parent->m_hWnd) return FALSE;
-    return SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
-}
-
-HWND CWnd::UnsubclassWindow() { return Detach(); }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, bool* wasAttached) {
@@ -397,9 +390,6 @@ BOOL CWnd::RedrawWindow(LPCRECT rect, HRGN region, UINT flags) {
 }
 DWORD CWnd::GetStyle() const {
     return m_hWnd ? static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)) : 0;
-}
-DWORD CWnd::GetExStyle() const {
-    return m_hWnd ? static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE)) : 0;
 }
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
     if (!m_hWnd) return FALSE;

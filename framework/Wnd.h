@@ -59,8 +59,6 @@ public:
     HWND Detach();
     // Attach, PreSubclassWindow, then route the window's messages through this object.
     BOOL SubclassWindow(HWND hwnd);
-    BOOL SubclassDlgItem(UINT id, CWnd* parent);
-    HWND UnsubclassWindow();
 
     // Creates a window whose messages this object receives. With a framework-registered class the
     // object is attached at WM_NCCREATE (it sees WM_CREATE); with any other class it is
@@ -127,7 +125,6 @@ public:
     BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     DWORD GetStyle() const;
-    DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD remove, DWORD add);
     BOOL GetWindowRect(LPRECT rect) const;
     BOOL GetClientRect(LPRECT rect) const;

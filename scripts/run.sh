@@ -13,15 +13,13 @@ exe=$root/build/win64/Vesparo.exe
 mkdir -p "$root/out/run" "$root/out/screenshots"
 
 if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
+  # shellcheck source=lib/wine.sh
+  source "$root/scripts/lib/wine.sh"
+  wine_environment
   export WINEPREFIX=${VESPARO_WINEPREFIX:-$HOME/.local/share/vesparo/wine}
-  export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-  if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    mkdir -p "$WINEPREFIX"
-    /usr/lib/wine/wine64 wineboot -u </dev/null >/dev/null 2>&1
-    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  fi
+  [[ -f $WINEPREFIX/system.reg ]] || make_wine_prefix || true
   cd "$root/out/run"
-  exec /usr/lib/wine/wine64 "$exe"
+  exec "$VESPARO_WINE" "$exe"
 fi
 
 exec "$root/scripts/with-wine.sh" "$root/scripts/run-with-tray-host.sh" "$exe" \

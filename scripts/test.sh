@@ -35,6 +35,11 @@ count_ctest() {  # count_ctest <what> <log> <ctest exit code>
 scripts/install-packages.sh || { echo "package installation failed"; exit 1; }
 mkdir -p "$logs"
 
+# The suite must leave the user's home as it found it (Wine's menu builder, for one, makes
+# folders there when a prefix starts): its folders are listed now and again at the end.
+home_folders() { find "$HOME" -xdev -maxdepth 4 -type d 2>/dev/null | LC_ALL=C sort; }
+home_before=$(home_folders)
+
 # A build that fails leaves the binaries of an earlier build behind: the stages that would run
 # them are skipped (and said so), so that no verdict ever comes from stale programs.
 declare -A built=()
@@ -143,6 +148,15 @@ if [[ -x scripts/package.sh && -x tests/package/run.sh ]] && ready win64 package
   else
     stage_failed "package build" "$logs/package-build.log"; tail -n 30 "$logs/package-build.log"
   fi
+fi
+
+echo "== the home folder as it was"
+new_folders=$(LC_ALL=C comm -13 <(printf '%s\n' "$home_before") <(home_folders))
+if [[ -z $new_folders ]]; then stage_ok "home folder unchanged"
+else
+  printf '%s\n' "$new_folders" >"$logs/home.log"
+  stage_failed "the run left new folders in $HOME" "$logs/home.log"
+  printf '  %s\n' "$new_folders"
 fi
 
 for p in "${problems[@]}"; do echo "problem: $p"; done

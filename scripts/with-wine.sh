@@ -20,19 +20,15 @@ if [[ ${VESPARO_LOOPBACK_ONLY:-} != 1 ]] || ! "$loopback_only" --check; then
   exec "$loopback_only" "$(realpath "${BASH_SOURCE[0]}")" "$@"
 fi
 
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver64
+# shellcheck source=lib/wine.sh
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/lib/wine.sh"
+wine_environment
+WINE=$VESPARO_WINE
+WINESERVER=$VESPARO_WINESERVER
 
 session=$(mktemp -d "${TMPDIR:-/tmp}/vesparo-wine.XXXXXX")
 export VESPARO_SESSION_DIR=$session
 export WINEPREFIX=$session/prefix
-export WINEARCH=win64
-export WINEDEBUG=-all
-# Wine takes its ANSI code page from LC_CTYPE: a UTF-8 C locale gives 1252.
-export LC_ALL=C.UTF-8
-# No Mono or Gecko on these machines, and no network to fetch them: don't let wineboot ask.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
-export VESPARO_WINE=$WINE VESPARO_WINESERVER=$WINESERVER
 
 xvfb_pid=
 cleanup() {
@@ -78,30 +74,16 @@ done
 [[ -s $session/display ]] || fail "Xvfb gave no display number"
 export DISPLAY=:$(tr -d '[:space:]' <"$session/display")
 
-# wait_server: waits for this prefix's server to end, as "wineserver -w" does, for 2 minutes at
-# most. Now and then the prefix's new services and desktop stay on after wineboot has returned
-# (seen with the session in its own network namespace, on a loaded machine), and the server with
-# them: the prefix is made by then, so they are ended.
-wait_server() {
-  timeout 120 "$WINESERVER" -w && return 0
-  echo "with-wine: the prefix's services did not end; ending them" >&2
-  "$WINESERVER" -k >/dev/null 2>&1
-  "$WINESERVER" -w
-}
-
-"$WINE" wineboot -u </dev/null >/dev/null 2>&1 || fail "wineboot failed"
-wait_server
+make_wine_prefix || fail "wineboot failed"
 # Without a window manager, Wine waits for one on each managed window: make windows unmanaged.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
-# Debian's Wine misses its own fonts in new prefixes ("MS Sans Serif", Tahoma, Marlett).
-cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 # The screen's resolution is read when the session starts, hence before the server below.
 if [[ -n ${VESPARO_DPI:-} ]]; then
   "$WINE" reg add "${VESPARO_DPI_KEY:-HKCU\Control Panel\Desktop}" /v LogPixels /t REG_DWORD /d "$VESPARO_DPI" /f \
     </dev/null >/dev/null 2>&1 || fail "could not set the screen's resolution"
   export VESPARO_EXPECT_DPI=$VESPARO_DPI
 fi
-wait_server
+wait_wine_server
 # A persistent server and one warm-up, so Wine's background services don't hold on to the
 # output pipes of the commands that follow and each Wine start is quick.
 "$WINESERVER" -p

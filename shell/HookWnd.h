@@ -24,7 +24,8 @@
 // The window property holding the head of a window's hook chain.
 extern const char kHookChainProperty[];  // "HookWnd_P"
 
-// Held while a hook is linked in or out of a chain; one for the whole process. Defined in
+// Held while a hook is linked in or out of a chain; one for the whole process (a global, though
+// its design-given name has no g_ prefix). Defined in
 // shell/ProgramStatics.cpp as the program's first static object, so that it is constructed before
 // and destroyed after the others (the registered taskbar message, the application object).
 extern CCriticalSection HookChainLock;

@@ -68,8 +68,10 @@ private:
     static constexpr int kTrayFrameCount = 2;
 
     CTrayNotifyIcon m_trayIcon;
-    CIcon m_hTrayIcons[kTrayFrameCount];  // destroyed with the frame, before m_trayIcon
-    CClockCheck m_clockCheck;             // stopped first: it calls back into the tray icon
+    // The animation's icons: owners (CIcon) that destroy them, not bare handles as the design's
+    // name suggests. They go with the frame, before m_trayIcon (declared first, destroyed last).
+    CIcon m_hTrayIcons[kTrayFrameCount];
+    CClockCheck m_clockCheck;  // stopped first: it calls back into the tray icon
 
     // The clock check's reading changed: the tooltip follows at once.
     static void OnClockChanged(void* frame);

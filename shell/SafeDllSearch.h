@@ -6,8 +6,11 @@
 // the working folder) before System32 for a DLL asked for by bare name, so a file named like one
 // that a shell extension, an input method or the shell's URL handling loads on demand would run
 // inside the program. The program's entry point (ProgramEntry.cpp) therefore limits that search
-// to System32 before anything else runs; the DLLs the program loads itself are named by their
-// full system path anyway (the 3-D controls library, the help program's cursor).
+// to System32 before anything else runs. The DLLs the program loads itself are named by their
+// full system path anyway (the 3-D controls library, the help program's cursor, COM), but for
+// the common controls library: the framework loads it by name on purpose, since only a name goes
+// through the manifest's redirection to common controls 6 (framework/CommonControls.h); this
+// restriction is what keeps that name from finding a planted copy.
 #pragma once
 
 #include <windows.h>

@@ -5,6 +5,7 @@
 
 #include "framework/GdiObject.h"
 #include "framework/ObjectTally.h"
+#include "framework/WindowTimers.h"
 #include "shell/HookWnd.h"
 
 namespace {

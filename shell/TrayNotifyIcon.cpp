@@ -6,7 +6,7 @@
 #include "astro/JulianDay.h"
 #include "clock/ClockText.h"
 #include "framework/FrameWnd.h"
-#include "framework/ObjectTally.h"
+#include "framework/WindowTimers.h"
 #include "shell/SoakCounts.h"
 
 namespace {
@@ -16,11 +16,9 @@ constexpr UINT kWholeRecordFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 // Position of the default item in the popup, separators counted.
 constexpr UINT kDefaultItemPosition = 2;
 
-time_t SystemClock() { return std::time(nullptr); }
-
 }  // namespace
 
-const TrayIconApi kSystemTrayIconApi = {&::Shell_NotifyIconA, &SystemClock};
+const TrayIconApi kSystemTrayIconApi = {&::Shell_NotifyIconA};
 
 TrayIconApi g_trayIconApi = kSystemTrayIconApi;
 
@@ -108,9 +106,7 @@ void CTrayHookWnd::OnAnimationTick() {
     if (m_nFrames == 0 || m_pOwner == nullptr) return;
     SOAK_NOTE(kSoakAnimationTicks);
     m_nFrame = (m_nFrame + 1) % m_nFrames;
-    // The record keeps the icon whatever the shell says, so a later add shows this frame.
-    m_pOwner->m_trayData.hIcon = m_phFrames[m_nFrame];
-    m_pOwner->Notify(NIM_MODIFY, NIF_ICON);
+    m_pOwner->ShowIcon(m_phFrames[m_nFrame]);
 }
 
 void CTrayHookWnd::OnReAddTick() {
@@ -122,14 +118,14 @@ void CTrayHookWnd::OnReAddTick() {
 
 LRESULT CTrayHookWnd::OnTaskbarRestart() {
     SOAK_NOTE(kSoakTaskbarRestarts);
-    if (m_pOwner != nullptr && !m_pOwner->m_bWithdrawn) {
+    if (m_pOwner != nullptr && !m_pOwner->IsWithdrawn()) {
         // A new taskbar: whatever series of tries was running belongs to the old one.
         StopReAdding();
         m_pOwner->Withdraw();
         m_pOwner->Restore();
         // A shell that has just started may not take the icon yet; without another try the
         // program would run on with no icon and no way to reach it.
-        if (!m_pOwner->m_bAdded) StartReAdding();
+        if (!m_pOwner->IsAdded()) StartReAdding();
     }
     return 0;
 }
@@ -222,6 +218,12 @@ void CTrayNotifyIcon::RemoveFromTray() {
     m_bAddAsked = false;
 }
 
+// The record keeps the icon whatever the shell says, so a later add shows it.
+void CTrayNotifyIcon::ShowIcon(HICON icon) {
+    m_trayData.hIcon = icon;
+    Notify(NIM_MODIFY, NIF_ICON);
+}
+
 LRESULT CTrayNotifyIcon::OnTrayMessage(WPARAM wParam, LPARAM lParam) {
     if (wParam != m_trayData.uID) return 0;
     const HMENU popup = ::GetSubMenu(m_menu.GetSafeHmenu(), 0);
@@ -281,7 +283,7 @@ bool CTrayNotifyIcon::AddToTray() {
 void CTrayNotifyIcon::RefreshTipFromClock() {
     double julianDay = 0.0;
     double decimalDay = 0.0;
-    if (!JulianDayFromUtcTime(g_trayIconApi.pfnTime(), &julianDay, &decimalDay)) return;
+    if (!JulianDayFromUtcTime(g_utcClockApi.pfnTime(), &julianDay, &decimalDay)) return;
     char tip[kTrayTooltipSize];
     FormatTrayTooltip(julianDay, decimalDay, tip, sizeof(tip));
     char line[kClockLineSize];

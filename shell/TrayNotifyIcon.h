@@ -23,16 +23,15 @@
 // The tooltip may carry a second line under the Julian day (the clock check's warning), asked of
 // a source at every refresh; it is left out whenever the two lines would not fit the record.
 //
-// Every request to the shell and every reading of the clock goes through g_trayIconApi, which
-// starts as the system's own (kSystemTrayIconApi) and may be replaced, e.g. to record requests
-// or to fix the time.
+// Every request to the shell goes through g_trayIconApi, which starts as the system's own
+// (kSystemTrayIconApi) and may be replaced, e.g. to record requests; the clock is the program's
+// one clock, g_utcClockApi (astro/JulianDay.h).
 #pragma once
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstddef>
-#include <ctime>
 
 #include "astro/JulianDay.h"
 #include "framework/Icon.h"
@@ -41,7 +40,8 @@
 #include "framework/Wnd.h"
 #include "shell/HookWnd.h"
 
-// Id of the animation timer, set on the hooked window.
+// Id of the animation timer, set on the hooked window (a constant, whatever its design-given
+// spelling suggests; the program's other constants are k-prefixed).
 constexpr UINT_PTR ANIMATION_TIMER_ID = 101;
 // Id of the timer that adds the icon again after the shell refused it, on the hooked window.
 constexpr UINT_PTR kReAddTimerId = 102;
@@ -72,8 +72,6 @@ CIcon LoadSmallIcon(UINT resourceId);
 struct TrayIconApi {
     // Where every add, modify and delete request goes.
     BOOL(WINAPI* pfnShellNotifyIcon)(DWORD operation, PNOTIFYICONDATAA record);
-    // The present instant, in seconds since 1970 UTC.
-    time_t (*pfnTime)();
 };
 
 extern const TrayIconApi kSystemTrayIconApi;
@@ -122,7 +120,7 @@ private:
     void KillHookedTimer(UINT_PTR* timer, UINT_PTR id);
 
     CTrayNotifyIcon* m_pOwner = nullptr;  // the icon this hook serves (not owned)
-    HICON* m_phFrames = nullptr;          // owned copy of the animation's icons
+    HICON* m_phFrames = nullptr;          // owned copy of the list of icon handles (not the icons)
     int m_nFrames = 0;                    // number of icons; 0 when not animating
     UINT_PTR m_nTimer = 0;                // SetTimer's result; 0 when no timer runs
     int m_nFrame = 0;                     // index of the icon shown now
@@ -175,6 +173,9 @@ public:
     // Takes the icon out of the tray for good: one delete when an add was asked for since the
     // last delete, whatever the shell answered then.
     void RemoveFromTray();
+    // Puts `icon` in the record and asks the shell to show it, whatever it holds now (its answer
+    // does not matter): a later add shows this icon too. The animation's step.
+    void ShowIcon(HICON icon);
 
     // To be called by the owner with every callback message it receives. Returns 1 when the
     // message was about this icon, 0 (and does nothing) otherwise.
@@ -194,8 +195,6 @@ public:
     const NOTIFYICONDATAA& GetTrayData() const { return m_trayData; }
 
 private:
-    friend class CTrayHookWnd;
-
     void SetTip(const char* tip);
     BOOL Notify(DWORD operation, UINT flags);
     // Asks the shell to add the icon with the whole record; when it refuses, asks it to modify

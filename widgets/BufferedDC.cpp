@@ -1,4 +1,4 @@
-#include "BufferedDC.h"
+#include "widgets/BufferedDC.h"
 
 const BufferedDCApi kSystemBufferedDCApi = {&::CreateCompatibleBitmap};
 

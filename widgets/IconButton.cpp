@@ -1,6 +1,6 @@
-#include "IconButton.h"
+#include "widgets/IconButton.h"
 
-#include "BufferedDC.h"
+#include "widgets/BufferedDC.h"
 
 IMPLEMENT_DYNAMIC(CIconButton, CButton)
 

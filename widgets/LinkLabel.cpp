@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "astro/BoundedText.h"
+#include "framework/SystemLibrary.h"
 
 IMPLEMENT_DYNAMIC(CLinkLabel, CStatic)
 
@@ -138,13 +139,8 @@ void CLinkLabel::FitWindowToText() {
 
 void CLinkLabel::LoadHandCursor() {
     if (m_hHandCursor.GetSafeHandle() != nullptr) return;
-    char folder[MAX_PATH];
-    const UINT length = g_linkLabelApi.pfnGetWindowsDirectory(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
     char path[MAX_PATH + 16];  // any folder and the file's name fit whole
-    CBoundedText file(path, sizeof path);
-    file.Append(folder);
-    file.Append("\\winhlp32.exe");
+    if (!AfxSystemFilePath(g_linkLabelApi.pfnGetWindowsDirectory, "winhlp32.exe", path, sizeof path)) return;
     // Only a picture is wanted from the help program: its file is read as data, so none of its
     // code (nor of any library it would load) runs in this process. (Vista's
     // LOAD_LIBRARY_AS_IMAGE_RESOURCE is not asked for: every system takes the data-file form, and
@@ -158,7 +154,8 @@ void CLinkLabel::LoadHandCursor() {
     ::FreeLibrary(help);
 }
 
-// The hover timer goes in OnDestroy, which every way of destroying the window reaches first.
+// Only the base's work, kept because the label's design names it: the hover timer goes in
+// OnDestroy, which every way of destroying the window reaches first.
 BOOL CLinkLabel::DestroyWindow() { return CStatic::DestroyWindow(); }
 
 BOOL CLinkLabel::PreTranslateMessage(MSG* msg) {

@@ -31,6 +31,7 @@
 #include "framework/GdiObject.h"
 #include "framework/Icon.h"
 #include "framework/Static.h"
+#include "framework/SystemLibrary.h"
 #include "framework/ToolTipCtrl.h"
 #include "widgets/LinkCommand.h"
 
@@ -49,7 +50,7 @@ struct LinkLabelApi {
     void(WINAPI* pfnCoUninitialize)();
     BOOL(WINAPI* pfnMessageBeep)(UINT type);
     // The Windows folder, where the help program with the hand cursor lives.
-    UINT(WINAPI* pfnGetWindowsDirectory)(LPSTR buffer, UINT size);
+    SystemFolderReader pfnGetWindowsDirectory;
 };
 
 extern const LinkLabelApi kSystemLinkLabelApi;

@@ -246,6 +246,21 @@ right_click_icon() {
   xdotool mousemove "$x" "$y" click 3
 }
 
+# open_conversion_by_double_click ICON WINPID: double-clicks the icon and waits for the conversion
+# dialog of process WINPID; sets CONVERSION_RECORD to its probe record. On a loaded machine the
+# tray host has been seen to pass a double-click on as two single clicks, which open nothing: a
+# user would double-click again, and so does the helper, once, saying so in the log. A program
+# that opens no dialog for either double-click fails the scenario.
+open_conversion_by_double_click() {
+  double_click_icon "$1"
+  if ! CONVERSION_RECORD=$(wait_for_window --pid "$2" --visible --title-prefix "$CONVERSION_TITLE_PREFIX"); then
+    log "no conversion dialog within 10 s of the double-click; double-clicking again"
+    double_click_icon "$1"
+    CONVERSION_RECORD=$(wait_for_window --pid "$2" --visible --title-prefix "$CONVERSION_TITLE_PREFIX") \
+      || fail "the double-click opened no conversion dialog (two double-clicks, 10 s each)"
+  fi
+}
+
 # icon_tooltip ICON: the hex of the tooltip text that the tray host holds for ICON, found
 # by the tool whose window covers the icon's middle.
 icon_tooltip() {

@@ -4,10 +4,8 @@
 # PROGRAM_WINPID set by start_program. A new step is a function step_NAME here.
 
 step_dialogs() {  # conversion dialog, a date and a Julian day typed, the report dialog, both closed
-  double_click_icon "$PROGRAM_ICON"
-  local record report
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX") \
-    || fail "the double-click opened no conversion dialog"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  local record=$CONVERSION_RECORD report
   DIALOG_HWND=$(field hwnd "$record")
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
@@ -63,11 +61,8 @@ wait_until_text() {
 }
 
 step_dialog_openings() {  # the conversion dialog and its report dialog opened and closed, no typing
-  double_click_icon "$PROGRAM_ICON"
-  local record
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX") \
-    || fail "the double-click opened no conversion dialog"
-  click_control "$(field hwnd "$record")" "$IDC_REPORT_BUTTON"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  click_control "$(field hwnd "$CONVERSION_RECORD")" "$IDC_REPORT_BUTTON"
   wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" >/dev/null \
     || fail "\"Compte rendu\" opened no report dialog"
   press_keys Escape

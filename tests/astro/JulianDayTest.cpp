@@ -6,6 +6,7 @@
 #include "astro/CalendarText.h"
 #include "astro/JulianDay.h"
 #include "astro/NumberText.h"
+#include "tests/support/SeamRestore.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,27 @@ TEST(CurrentUtcJulianDay, WritesThePresentJulianDayWithSixDecimals) {
     char small[5];
     CurrentUtcJulianDay(small, sizeof small);
     EXPECT_EQ(std::string(small), shown.substr(0, 4));
+}
+
+// The program's clock is the one CurrentUtcJulianDay reads: a fixed instant gives its exact text,
+// and a clock that cannot be read gives the empty text and 0.
+static time_t s_fixedNow = 0;
+static time_t FixedNow() { return s_fixedNow; }
+
+TEST(CurrentUtcJulianDay, ReadsTheProgramsClock) {
+    SeamRestore clock(g_utcClockApi);
+    g_utcClockApi.pfnTime = &FixedNow;
+    char text[kJulianDayTextSize];
+
+    s_fixedNow = time_t(951169006);  // 2000 February 21, 21:36:46 UT
+    double dd = CurrentUtcJulianDay(text, sizeof text);
+    EXPECT_STREQ(text, "2451596.400532");
+    EXPECT_EQ(Fixed(dd, 8), "21.90053241");
+
+    s_fixedNow = time_t(-1);
+    dd = CurrentUtcJulianDay(text, sizeof text);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(dd, 0.0);
 }
 
 TEST(FormatTrayTooltip, WritesBothNumbersWithFiveDecimals) {

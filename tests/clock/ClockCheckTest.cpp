@@ -12,7 +12,7 @@
 #include <string>
 
 #include "clock/ClockCheck.h"
-#include "framework/ObjectTally.h"
+#include "framework/WindowTimers.h"
 #include "report/SettingsFile.h"
 #include "tests/clock/LocalSntpServer.h"
 #include "tests/support/Pump.h"

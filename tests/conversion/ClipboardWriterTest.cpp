@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/Clipboard.h"
+#include "tests/support/SeamRestore.h"
 
 namespace {
 
@@ -18,16 +19,13 @@ namespace {
 class ClipboardWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_clipboardApi = kSystemClipboardApi;
         m_owner =
             ::CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_owner, nullptr);
     }
-    void TearDown() override {
-        g_clipboardApi = kSystemClipboardApi;
-        ::DestroyWindow(m_owner);
-    }
+    void TearDown() override { ::DestroyWindow(m_owner); }
     HWND m_owner = nullptr;
+    SeamRestore<ClipboardApi> m_clipboard{g_clipboardApi, kSystemClipboardApi};
 };
 
 // The bytes of one format on the clipboard, terminating zero included; empty when it is missing.
@@ -236,9 +234,10 @@ const ClipboardApi kFakeClipboardApi = {
 // Runs one copy of the decimal day against the fake.
 void CopyOnFake(FakeClipboard& fake, HWND owner, UINT codePage = kProgramTextCodePage) {
     g_fake = &fake;
-    g_clipboardApi = kFakeClipboardApi;
-    CopyTextToClipboard(owner, kDecimalDay, codePage);
-    g_clipboardApi = kSystemClipboardApi;
+    {
+        SeamRestore clipboard(g_clipboardApi, kFakeClipboardApi);
+        CopyTextToClipboard(owner, kDecimalDay, codePage);
+    }
     g_fake = nullptr;
 }
 

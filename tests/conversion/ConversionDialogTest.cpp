@@ -22,6 +22,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ModalWatcher.h"
+#include "tests/support/SeamRestore.h"
 
 namespace {
 
@@ -373,14 +374,9 @@ TEST_F(ConversionDialogTest, ButtonsPutTheirSentencesOnTheClipboard) {
 
 // Whatever the system's ANSI code page, the dialog's texts are its own, in 1252: their Unicode
 // form is read in 1252 (here under a system whose ANSI code page would be 1250).
-int WINAPI ConvertUnder1250(UINT codePage, DWORD flags, LPCCH text, int bytes, LPWSTR out, int chars) {
-    return ::MultiByteToWideChar(codePage == CP_ACP ? 1250 : codePage, flags, text, bytes, out, chars);
-}
 
 TEST_F(ConversionDialogTest, ItsTextsKeepTheirUnicodeLettersUnderAnotherAnsiCodePage) {
-    struct Restore {
-        ~Restore() { g_clipboardApi = kSystemClipboardApi; }
-    } restore;
+    SeamRestore clipboard(g_clipboardApi);
     g_clipboardApi.pfnMultiByteToWideChar = &ConvertUnder1250;
     RunScript(m_dialog, [&](HWND dlg) {
         ::SetDlgItemTextA(dlg, IDC_DAY_EDIT, "21");
@@ -493,10 +489,10 @@ TEST_F(ConversionDialogTest, EnterKeepsItOpenEscapeClosesAndASecondOpeningIsRefu
         HWND field = ::GetDlgItem(dlg, IDC_DAY_EDIT);
         ::SetFocus(field);
         ::PostMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
-        PumpAsModalLoop([] { return false; }, 150);
+        PumpFor(150, PumpStyle::AsFrameworkLoop);
         openAfterEnter = ::IsWindowVisible(dlg) != FALSE;
         ::PostMessageA(field, WM_KEYDOWN, VK_ESCAPE, 0);
-        closedByEscape = PumpAsModalLoop([&] { return !::IsWindowVisible(dlg); }, 2000);
+        closedByEscape = PumpUntil([&] { return !::IsWindowVisible(dlg); }, 2000, PumpStyle::AsFrameworkLoop);
     });
     EXPECT_EQ(nested, -1);
     EXPECT_TRUE(openAfterEnter);
@@ -508,9 +504,11 @@ TEST_F(ConversionDialogTest, EnterKeepsItOpenEscapeClosesAndASecondOpeningIsRefu
     EXPECT_FALSE(m_dialog.IsOpen());
 }
 
-TEST_F(ConversionDialogTest, CaptionShowsTheLiveJulianDay) {
+namespace {
+// The caption of the open dialog once its clock has written it.
+std::string CaptionOnceShown(CConversionDialog& dialog) {
     std::string caption;
-    RunScript(m_dialog, [&](HWND dlg) {
+    RunScript(dialog, [&](HWND dlg) {
         PumpUntil(
             [&] {
                 char text[128] = "";
@@ -520,9 +518,25 @@ TEST_F(ConversionDialogTest, CaptionShowsTheLiveJulianDay) {
             },
             2000);
     });
+    return caption;
+}
+}  // namespace
+
+TEST_F(ConversionDialogTest, CaptionShowsTheLiveJulianDay) {
+    const std::string caption = CaptionOnceShown(m_dialog);
     // For example "Vesparo! : 2461391.654321  JD=17.65432".
     EXPECT_TRUE(std::regex_match(caption, std::regex(R"(Vesparo! : 24\d{5}\.\d{6}  JD=\d{1,2}\.\d{5})")))
         << caption;
+}
+
+// The caption reads the program's one clock, as the tray's tooltip does.
+TEST_F(ConversionDialogTest, CaptionReadsTheProgramsClock) {
+    struct FixedClock {
+        static time_t Now() { return time_t(951169006); }  // 2000 February 21, 21:36:46 UT
+    };
+    SeamRestore clock(g_utcClockApi);
+    g_utcClockApi.pfnTime = &FixedClock::Now;
+    EXPECT_EQ(CaptionOnceShown(m_dialog), "Vesparo! : 2451596.400532  JD=21.90053");
 }
 
 TEST_F(ConversionDialogTest, OpeningAndClosingTenTimesLeavesNoObjectBehind) {

@@ -1,6 +1,7 @@
-// Run-time classes, locks, the current-message record and System32 libraries.
+// Run-time classes, locks, the current-message record and the paths of Windows' own files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "FrameWnd.h"
@@ -101,6 +102,52 @@ TEST(SingleLock, HeldWhileInScope) {
         EXPECT_TRUE(FreeForOtherThread(&cs));
     }
     EXPECT_TRUE(FreeForOtherThread(&cs));
+}
+
+namespace {
+// A Windows folder of the length a test asks for, read as GetSystemDirectoryA reads its own: 0
+// when the test says it cannot be read, the length needed when the buffer is too small.
+UINT s_folderLength = 0;
+UINT WINAPI FolderOfTestLength(LPSTR buffer, UINT size) {
+    if (s_folderLength == 0) return 0;
+    if (s_folderLength >= size) return s_folderLength + 1;
+    std::string folder = "C:\\";
+    folder.resize(s_folderLength, 'w');
+    std::memcpy(buffer, folder.c_str(), s_folderLength + 1);
+    return s_folderLength;
+}
+}  // namespace
+
+// The path is the folder, a backslash and the name, whole or not at all: a path cut short
+// would name another file.
+TEST(SystemFilePath, IsTheFolderAndTheNameWholeOrNothing) {
+    struct Case {
+        UINT folderLength;
+        size_t size;
+        bool built;
+    } cases[] = {
+        {10, 64, true},
+        {10, 10 + 1 + 9 + 1, true},  // exactly fits: folder, "\", "ole32.dll", terminator
+        {10, 10 + 1 + 9, false},     // one byte short
+        {0, 64, false},              // the folder cannot be read
+        {MAX_PATH - 1, MAX_PATH + 16, true},
+        {MAX_PATH - 1, MAX_PATH, false},
+        {MAX_PATH, MAX_PATH + 16, false},  // longer than Windows' folders may be
+    };
+    for (const Case& c : cases) {
+        s_folderLength = c.folderLength;
+        std::string out(c.size, 'x');
+        const bool built = AfxSystemFilePath(&FolderOfTestLength, "ole32.dll", &out[0], c.size);
+        EXPECT_EQ(built, c.built) << c.folderLength << " / " << c.size;
+        const std::string path = out.c_str();
+        if (c.built) {
+            EXPECT_EQ(path.size(), c.folderLength + 10u);
+            EXPECT_EQ(path.substr(0, 3), "C:\\");
+            EXPECT_EQ(path.substr(c.folderLength), "\\ole32.dll");
+        } else {
+            EXPECT_EQ(path, "") << c.folderLength << " / " << c.size;
+        }
+    }
 }
 
 TEST(SystemLibrary, PathInSystem32OrNone) {

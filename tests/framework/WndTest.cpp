@@ -7,10 +7,10 @@
 #include "Button.h"
 #include "FrameWnd.h"
 #include "Menu.h"
-#include "ObjectTally.h"
 #include "Static.h"
 #include "TestResources.h"
 #include "WinApp.h"
+#include "WindowTimers.h"
 #include "tests/support/Pump.h"
 
 namespace {

@@ -53,9 +53,8 @@ fi
        "from outside a Wine session, so that HOME is a scratch folder of its own" >&2
   exit 2
 }
-export LC_ALL=C.UTF-8
-# Shortcuts made by the installer are not turned into Linux menu entries.
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+# The session's Wine settings (scripts/lib/wine.sh) hold: code page 1252, and the menu builder off,
+# so the installer's shortcuts are not turned into Linux menu entries.
 
 version=$VESPARO_VERSION_NOW next=$VESPARO_VERSION_NEXT
 dist=$VESPARO_DIST
@@ -447,10 +446,8 @@ case_start_from_shortcut() {
   PROGRAM_WINPID=$(program_winpids | head -n 1)
   [[ -n $PROGRAM_WINPID ]] || fail "no Vesparo.exe process"
   log "ok: the icon is docked ($(screenshot_icon installed-tray-icon "$PROGRAM_ICON"))"
-  double_click_icon "$PROGRAM_ICON"
-  local record
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX") \
-    || fail "the double-click opened no conversion dialog"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  local record=$CONVERSION_RECORD
   for _ in $(seq 50); do [[ -f $data_dir/info.ini ]] && break; sleep 0.1; done
   [[ -f $data_dir/info.ini ]] || fail "the program wrote no info.ini in Documents\\Vesparo"
   [[ ! -e $work/elsewhere/info.ini ]] || fail "the program wrote info.ini where the shortcut was opened from"

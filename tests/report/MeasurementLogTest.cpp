@@ -4,6 +4,7 @@
 #include "report/MeasurementLog.h"
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/SeamRestore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,14 @@ void WriteLog(const std::string& bytes) { WriteFileBytes(kMeasurementLogFileName
 
 bool LogExists() { return ::GetFileAttributesA(kMeasurementLogFileName) != INVALID_FILE_ATTRIBUTES; }
 
-// Every test starts without a log and with the system's file routines.
+// Every test starts without a log and with the system's file routines, and leaves the routines
+// as it found them.
 class MeasurementLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_measurementFileApi = kSystemMeasurementFileApi;
-        ::DeleteFileA(kMeasurementLogFileName);
-    }
-    void TearDown() override {
-        g_measurementFileApi = kSystemMeasurementFileApi;
-        ::DeleteFileA(kMeasurementLogFileName);
-    }
+    void SetUp() override { ::DeleteFileA(kMeasurementLogFileName); }
+    void TearDown() override { ::DeleteFileA(kMeasurementLogFileName); }
+
+    SeamRestore<MeasurementFileApi> m_files{g_measurementFileApi, kSystemMeasurementFileApi};
 };
 
 TEST_F(MeasurementLogTest, AppendsOneCrLfRecordPerMeasurementInOrder) {
@@ -250,7 +248,7 @@ const MeasurementFileApi kFakeFileApi = {
 // One call of AppendMeasurement through the fake routines, with the other program and the fault
 // as given.
 bool AppendWith(const char* line, Fault fault, Call after = Call::Count, int nth = 0) {
-    g_measurementFileApi = kFakeFileApi;
+    SeamRestore files(g_measurementFileApi, kFakeFileApi);
     g_other = OtherProgram();
     g_other.after = after;
     g_other.nth = nth;
@@ -258,7 +256,6 @@ bool AppendWith(const char* line, Fault fault, Call after = Call::Count, int nth
     g_writes = 0;
     const bool written = AppendMeasurement(line);
     g_fault = Fault::None;
-    g_measurementFileApi = kSystemMeasurementFileApi;
     return written;
 }
 
@@ -417,7 +414,7 @@ TEST_F(MeasurementLogTest, ALockHeldElsewhereIsTriedThreeTimesThenTheRecordIsRef
     };
     for (const Case& c : cases) {
         WriteLog("un\r\n\x1A");
-        g_measurementFileApi = kFakeFileApi;
+        SeamRestore files(g_measurementFileApi, kFakeFileApi);
         g_other = OtherProgram();
         g_other.refusedLock = c.refusedLock;
         g_other.lockRefusals = c.refusals;
@@ -425,7 +422,6 @@ TEST_F(MeasurementLogTest, ALockHeldElsewhereIsTriedThreeTimesThenTheRecordIsRef
         g_writes = 0;
         const bool reported = AppendMeasurement("nouveau");
         g_fault = Fault::None;
-        g_measurementFileApi = kSystemMeasurementFileApi;
         EXPECT_EQ(reported, c.reported) << c.name;
         EXPECT_EQ(LogBytes(), c.bytes) << c.name;
         EXPECT_EQ(g_other.sleeps, std::vector<DWORD>(c.sleeps, kRepairLockRetryWaitMs)) << c.name;

@@ -16,6 +16,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ModalWatcher.h"
+#include "tests/support/SeamRestore.h"
 
 namespace {
 
@@ -93,16 +94,11 @@ TEST_F(ReportDialogTest, WithoutSettingsTheFirstLineStillComesAndNothingIsStored
     EXPECT_EQ(ClipboardText(), std::string("SS Cyg ") + kStamp + " C Martin") << "the last line stays";
 }
 
-// A system whose ANSI code page is 1250, as a Polish Windows 10 is whatever the manifest asks:
-// the edit controls give the typed letters in 1250, and the writer is to read them so.
-int WINAPI ConvertUnder1250(UINT codePage, DWORD flags, LPCCH text, int bytes, LPWSTR out, int chars) {
-    return ::MultiByteToWideChar(codePage == CP_ACP ? 1250 : codePage, flags, text, bytes, out, chars);
-}
+// Under a system whose ANSI code page is 1250 the edit controls give the typed letters in 1250,
+// and the writer is to read them so.
 
 TEST_F(ReportDialogTest, TheLinesUnicodeTextIsReadInTheCodePageItWasTypedIn) {
-    struct Restore {
-        ~Restore() { g_clipboardApi = kSystemClipboardApi; }
-    } restore;
+    SeamRestore clipboard(g_clipboardApi);
     g_clipboardApi.pfnMultiByteToWideChar = &ConvertUnder1250;
     CReportDialog report;
     RunReport(report, [](HWND dlg) {
@@ -129,7 +125,8 @@ TEST_F(ReportDialogTest, EnterAcceptsAndTwoMeasurementsGiveTwoRecordsInOrder) {
             // and the close box change nothing and write nothing.
             ::PostMessageA(dlg, WM_COMMAND, IDOK, 0);
             ::PostMessageA(dlg, WM_CLOSE, 0, 0);
-            EXPECT_TRUE(PumpAsModalLoop([&] { return !::IsWindowVisible(dlg); }, 2000)) << "Enter accepts";
+            EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(dlg); }, 2000, PumpStyle::AsFrameworkLoop))
+                << "Enter accepts";
         });
         EXPECT_EQ(result, IDOK) << object;
     }
@@ -163,9 +160,7 @@ HANDLE WINAPI RefuseToOpen(LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, D
 // is truly unwritable.
 TEST_F(ReportDialogTest, AnUnwritableLogKeepsTheDialogOpenWithTheLineAndSaysSo) {
     WriteFileBytes("mesures.txt", "earlier line\r\n");
-    struct Restore {
-        ~Restore() { g_measurementFileApi = kSystemMeasurementFileApi; }
-    } restore;
+    SeamRestore log(g_measurementFileApi);
     g_measurementFileApi.pfnCreateFile = &RefuseToOpen;
     CReportDialog report;
     bool stillOpen = false;

@@ -3,6 +3,7 @@
 #include "report/SettingsFile.h"
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/SeamRestore.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +30,14 @@ std::string Component(LongitudeComponent which) {
 constexpr LongitudeComponent kComponents[] = {LongitudeComponent::Degrees, LongitudeComponent::Minutes,
                                               LongitudeComponent::Seconds};
 
-// Every test starts without a settings file and with the system's profile routines.
+// Every test starts without a settings file and with the system's profile routines, and leaves
+// the routines as it found them.
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_profileApi = kSystemProfileApi;
-        ::DeleteFileA(kSettingsFileName);
-    }
-    void TearDown() override {
-        g_profileApi = kSystemProfileApi;
-        ::DeleteFileA(kSettingsFileName);
-    }
+    void SetUp() override { ::DeleteFileA(kSettingsFileName); }
+    void TearDown() override { ::DeleteFileA(kSettingsFileName); }
+
+    SeamRestore<ProfileApi> m_profile{g_profileApi, kSystemProfileApi};
 };
 
 TEST_F(SettingsFileTest, GivesTheDefaultsWithoutAFileAndCreatesNone) {
@@ -144,10 +142,12 @@ TEST_F(SettingsFileTest, IgnoresARefusedWriteAndReadsWhatTheFileHolds) {
     const std::string before = ReadFileBytes(kSettingsFileName);
 
     g_refusedWrites.clear();
-    g_profileApi.pfnWritePrivateProfileString = RefuseWrite;
-    WriteObserver("Nouveau");
-    WriteLongitudeComponent(LongitudeComponent::Seconds, "");
-    g_profileApi = kSystemProfileApi;
+    {
+        SeamRestore profile(g_profileApi);
+        g_profileApi.pfnWritePrivateProfileString = RefuseWrite;
+        WriteObserver("Nouveau");
+        WriteLongitudeComponent(LongitudeComponent::Seconds, "");
+    }
 
     EXPECT_EQ(g_refusedWrites, "./info.ini [INFO] Observateur=Nouveau;./info.ini [COORD] Secondes=;");
     EXPECT_EQ(ReadFileBytes(kSettingsFileName), before);

@@ -1,10 +1,11 @@
-// Test doubles for the tray icon's two seams: a shell that records every request and answers
-// as told, and a clock that gives a fixed instant. The shell holds at most one icon, as the
-// real one does: an add is refused while it holds it, a modify or delete only succeeds for it,
-// and an add may "time out": the icon is taken but failure is reported. Install() puts both in
-// place and Restore() (or the destructor) puts the system's own back. QuickReAdds makes the tries
-// after a refused re-add come fast, and QuickStartupTries those of the frame's first add, for the
-// time of a test.
+// Test doubles for the tray icon's shell seam and the program's clock: a shell that records every
+// request and answers as told, and a clock that gives a fixed instant. The shell holds at most
+// one icon, as the real one does: an add is refused while it holds it, a modify or delete only
+// succeeds for it, and an add may "time out": the icon is taken but failure is reported.
+// Install() puts both in place (again: the recorder starts afresh) and the destructor puts back
+// what the seams held before.
+// QuickReAdds makes the tries after a refused re-add come fast, and QuickStartupTries those of
+// the frame's first add, for the time of a test.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,7 @@
 
 #include "shell/MainFrame.h"
 #include "shell/TrayNotifyIcon.h"
+#include "tests/support/SeamRestore.h"
 
 // The flags of a request that gives the shell the whole record: callback message, icon and tip.
 constexpr UINT kWholeRecordFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -35,7 +37,6 @@ struct ShellRequest {
 class ShellRecorder {
 public:
     ShellRecorder() { Install(); }
-    ~ShellRecorder() { Restore(); }
     ShellRecorder(const ShellRecorder&) = delete;
     ShellRecorder& operator=(const ShellRecorder&) = delete;
 
@@ -47,11 +48,9 @@ public:
         s_modifiesToRefuse = 0;
         s_iconHeld = false;
         s_now = 0;
-        m_saved = g_trayIconApi;
         g_trayIconApi.pfnShellNotifyIcon = &Record;
-        g_trayIconApi.pfnTime = &Now;
+        g_utcClockApi.pfnTime = &Now;
     }
-    void Restore() { g_trayIconApi = m_saved; }
 
     static std::vector<ShellRequest> s_requests;
     static BOOL s_answer;           // FALSE: every request is refused
@@ -103,7 +102,9 @@ private:
     }
     static time_t Now() { return s_now; }
 
-    TrayIconApi m_saved = kSystemTrayIconApi;
+    // What the seams held before the recorder was made, put back when it goes.
+    SeamRestore<TrayIconApi> m_shellSeam{g_trayIconApi};
+    SeamRestore<UtcClockApi> m_clockSeam{g_utcClockApi};
 };
 
 inline std::vector<ShellRequest> ShellRecorder::s_requests;
@@ -124,42 +125,18 @@ inline std::vector<ShellRequest> RequestsOf(DWORD operation) {
 }
 
 // For the life of the object: a refused re-add is tried every periodMs, at most `attempts` times.
-class QuickReAdds {
-public:
+struct QuickReAdds {
     QuickReAdds(UINT periodMs, UINT attempts)
-        : m_savedPeriod(CTrayNotifyIcon::s_nReAddPeriodMs),
-          m_savedAttempts(CTrayNotifyIcon::s_nReAddAttempts) {
-        CTrayNotifyIcon::s_nReAddPeriodMs = periodMs;
-        CTrayNotifyIcon::s_nReAddAttempts = attempts;
-    }
-    ~QuickReAdds() {
-        CTrayNotifyIcon::s_nReAddPeriodMs = m_savedPeriod;
-        CTrayNotifyIcon::s_nReAddAttempts = m_savedAttempts;
-    }
-    QuickReAdds(const QuickReAdds&) = delete;
-    QuickReAdds& operator=(const QuickReAdds&) = delete;
-
-private:
-    UINT m_savedPeriod;
-    UINT m_savedAttempts;
+        : period(CTrayNotifyIcon::s_nReAddPeriodMs, periodMs),
+          tries(CTrayNotifyIcon::s_nReAddAttempts, attempts) {}
+    SeamRestore<UINT> period;
+    SeamRestore<UINT> tries;
 };
 
 // For the life of the object: the start-up tries of the add come every few milliseconds.
-class QuickStartupTries {
-public:
+struct QuickStartupTries {
     explicit QuickStartupTries(UINT attempts)
-        : m_savedAttempts(CMainFrame::s_nStartupAddAttempts), m_savedDelay(CMainFrame::s_nStartupAddDelayMs) {
-        CMainFrame::s_nStartupAddAttempts = attempts;
-        CMainFrame::s_nStartupAddDelayMs = 10;
-    }
-    ~QuickStartupTries() {
-        CMainFrame::s_nStartupAddAttempts = m_savedAttempts;
-        CMainFrame::s_nStartupAddDelayMs = m_savedDelay;
-    }
-    QuickStartupTries(const QuickStartupTries&) = delete;
-    QuickStartupTries& operator=(const QuickStartupTries&) = delete;
-
-private:
-    UINT m_savedAttempts;
-    UINT m_savedDelay;
+        : tries(CMainFrame::s_nStartupAddAttempts, attempts), delay(CMainFrame::s_nStartupAddDelayMs, 10u) {}
+    SeamRestore<UINT> tries;
+    SeamRestore<UINT> delay;
 };

@@ -16,6 +16,7 @@
 #include "shell/MainFrame.h"
 #include "tests/shell/ShellRecorder.h"
 #include "tests/support/ModalWatcher.h"
+#include "tests/support/SeamRestore.h"
 #include "widgets/LinkLabel.h"
 
 namespace {
@@ -45,7 +46,7 @@ struct CountingLinkSystem {
 
 TEST(TrayAppTest, StartsHiddenInTheTrayAndQuitterEndsWithCodeZero) {
     ShellRecorder shell;
-    const LinkLabelApi systemApi = g_linkLabelApi;
+    SeamRestore links(g_linkLabelApi);
     g_linkLabelApi.pfnShellExecute = &CountingLinkSystem::Open;
     g_linkLabelApi.pfnCoInitializeEx = &CountingLinkSystem::Start;
     g_linkLabelApi.pfnCoUninitialize = &CountingLinkSystem::End;
@@ -81,7 +82,6 @@ TEST(TrayAppTest, StartsHiddenInTheTrayAndQuitterEndsWithCodeZero) {
     EXPECT_EQ(ShellRecorder::s_requests.back().operation, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(ShellRecorder::s_requests.back().uFlags, 0u);
     EXPECT_EQ(CountingLinkSystem::s_ends, 1);
-    g_linkLabelApi = systemApi;
 }
 
 TEST(TrayAppTest, IconNeverTakenShowsOneBoxCaptionedWithTheTitleAndEndsWithCodeOne) {

@@ -14,6 +14,7 @@
 
 #include "framework/FrameWnd.h"
 #include "framework/ObjectTally.h"
+#include "framework/WindowTimers.h"
 #include "res/resource.h"
 #include "shell/HookWnd.h"
 #include "shell/TrayNotifyIcon.h"
@@ -81,17 +82,11 @@ protected:
         m_tray.reset();
         if (m_owner.GetSafeHwnd() != nullptr) m_owner.DestroyWindow();
         for (CIcon& picture : m_pictures) picture.Destroy();
-        DrainQueue();
+        PumpFor(0);  // whatever the tray icon left in the queue
     }
 
     bool CreateAnimated() {
         return m_tray->Create(&m_owner, IDR_TRAY_MENU, "Vesparo!", m_icons, 2, 500, kCallbackMessage);
-    }
-
-    // Removes whatever the tray icon left in this thread's queue, dispatching it.
-    void DrainQueue() {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
     }
 
     bool OwnerHasQueuedMessages() {
@@ -249,7 +244,7 @@ TEST_F(TrayIconTest, RightButtonReleaseOpensTheMenuWithItsDefaultItemInBold) {
     EXPECT_EQ(Requests()[0].uFlags, static_cast<UINT>(NIF_TIP));
 
     // After the menu: WM_NULL was posted to the owner and the chosen item's command arrives.
-    DrainQueue();
+    PumpFor(0);  // whatever the tray icon left in the queue
     EXPECT_EQ(m_owner.Seen(WM_NULL).size(), 1u);
     const std::vector<OwnerMessage> commands = m_owner.Seen(WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);
@@ -384,7 +379,7 @@ TEST_F(TrayIconTest, ReAddRefusedLongerThanTheSeriesStopsUntilTheNextTaskbar) {
     EXPECT_EQ(AfxTallyLiveTimers(), timers);
     EXPECT_FALSE(::KillTimer(Owner(), kReAddTimerId)) << "the re-add timer still runs";
     const size_t asked = RequestsOf(NIM_ADD).size();
-    PumpUntil([] { return false; }, 150);
+    PumpFor(150);
     EXPECT_EQ(RequestsOf(NIM_ADD).size(), asked) << "tries went on after the series";
     EXPECT_FALSE(m_tray->IsAdded());
     size_t wholeRecordModifies = 0;  // the animation's ticks modify the icon alone

@@ -45,6 +45,13 @@ inline void PutOnClipboard(const char* text) {
     ::CloseClipboard();
 }
 
+// MultiByteToWideChar as a system whose ANSI code page is 1250 answers it (a Polish Windows 10,
+// whatever the manifest asks): CP_ACP reads as 1250, a code page named is read as named. Put in
+// the clipboard writer's seam, it shows which code page a text's Unicode form is read in.
+inline int WINAPI ConvertUnder1250(UINT codePage, DWORD flags, LPCCH text, int bytes, LPWSTR out, int chars) {
+    return ::MultiByteToWideChar(codePage == CP_ACP ? 1250 : codePage, flags, text, bytes, out, chars);
+}
+
 // Another thread holding the clipboard open from a window of its own, as another program does,
 // from Hold() until Release() or the holder's end.
 class ClipboardHolder {

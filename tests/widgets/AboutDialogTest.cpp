@@ -11,6 +11,7 @@
 #include "framework/ObjectTally.h"
 #include "res/resource.h"
 #include "tests/support/ControlText.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/ScreenDpi.h"
 #include "tests/widgets/LinkTestSupport.h"
 #include "widgets/AboutDialog.h"
@@ -21,40 +22,11 @@ namespace {
 
 const char kAboutTitle[] = "A propos de Vesparo! V2.00";
 
-// Runs `scenario` on the About box once it is shown, from a thread timer that the box's modal
-// loop dispatches. A box the scenario left open is closed with OK three seconds later.
-class AboutRun {
-public:
-    static INT_PTR Show(CAboutDialog& about, std::function<void(HWND)> scenario) {
-        s_dialog = &about;
-        s_scenario = std::move(scenario);
-        s_started = 0;
-        s_forced = false;
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &OnTimer);
-        const INT_PTR result = about.DoModal();
-        ::KillTimer(nullptr, timer);
-        EXPECT_FALSE(s_forced) << "the scenario left the box open";
-        return result;
-    }
-
-private:
-    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-        const HWND box = s_dialog->m_hWnd;
-        if (box == nullptr || !::IsWindowVisible(box)) return;
-        if (s_started == 0) {
-            s_started = ::GetTickCount();
-            s_scenario(box);
-        } else if (!s_forced && ::GetTickCount() - s_started > 3000) {
-            s_forced = true;
-            ::PostMessageA(box, WM_COMMAND, IDOK, 0);
-        }
-    }
-
-    static inline CAboutDialog* s_dialog;
-    static inline std::function<void(HWND)> s_scenario;
-    static inline DWORD s_started;
-    static inline bool s_forced;
-};
+// Runs `scenario` on the About box once it is shown; the scenario closes the box.
+INT_PTR ShowAbout(CAboutDialog& about, const std::function<void(HWND)>& scenario) {
+    return RunDialogScript(
+        about, [&] { return about.DoModal(); }, scenario, ScriptEnd::ScriptCloses);
+}
 
 struct AboutLink {
     int id;
@@ -82,7 +54,7 @@ protected:
 
 TEST_F(AboutDialogTest, LabelsKeepTheirRightEdgesShowTheirUrlsAndTheIconFitsTheSystemDpi) {
     CAboutDialog about;
-    AboutRun::Show(about, [](HWND box) {
+    ShowAbout(about, [](HWND box) {
         char caption[64] = "";
         ::GetWindowTextA(box, caption, sizeof caption);
         EXPECT_STREQ(caption, kAboutTitle);
@@ -160,14 +132,14 @@ TEST_F(AboutDialogTest, EscapeAndTheCloseBoxCloseItAlthoughCancelIsHidden) {
     };
     for (const Case& c : cases) {
         CAboutDialog about;
-        EXPECT_EQ(AboutRun::Show(about, c.close), c.expected) << c.name;
+        EXPECT_EQ(ShowAbout(about, c.close), c.expected) << c.name;
         EXPECT_EQ(about.m_hWnd, nullptr) << c.name;
     }
 }
 
 TEST_F(AboutDialogTest, EachLinkOpensItsOwnUrlTheAuthorsAMessageToTheAuthor) {
     CAboutDialog about;
-    AboutRun::Show(about, [](HWND box) {
+    ShowAbout(about, [](HWND box) {
         for (const AboutLink& link : kLinks) {
             const HWND label = ::GetDlgItem(box, link.id);
             ::SendMessageA(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
@@ -192,9 +164,9 @@ TEST_F(AboutDialogTest, TenShowingsStartUnvisitedAndLeaveNoObjectNorTimerBehind)
         // Away from the box, and the mouse input of the last showing handled, so that the new box
         // does not open hovered.
         ::SetCursorPos(0, 0);
-        PumpMessagesFor(50);
+        PumpFor(50, PumpStyle::AsFrameworkLoop);
         CAboutDialog about;
-        AboutRun::Show(about, [&](HWND box) {
+        ShowAbout(about, [&](HWND box) {
             EXPECT_EQ(AfxTallyLive(TalliedKind::IconOrCursor), cursors + 4) << "one hand cursor per label";
             for (const AboutLink& link : kLinks) {
                 EXPECT_EQ(ColoursOf(::GetDlgItem(box, link.id)).text, RGB(0, 0, 238))
@@ -245,7 +217,7 @@ long BusyHeapBlocks() {
 TEST_F(AboutDialogTest, ShowingsLeaveNoHeapBlockBehind) {
     auto showOnce = [] {
         CAboutDialog about;
-        AboutRun::Show(about, [](HWND box) { ::PostMessageA(box, WM_COMMAND, IDOK, 0); });
+        ShowAbout(about, [](HWND box) { ::PostMessageA(box, WM_COMMAND, IDOK, 0); });
     };
     for (int showing = 0; showing < 5; ++showing) showOnce();
     const long before = BusyHeapBlocks();

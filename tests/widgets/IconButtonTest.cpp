@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "tests/support/Pump.h"
 #include "tests/support/ScreenDpi.h"
+#include "tests/support/SeamRestore.h"
 #include "widgets/BufferedDC.h"
 #include "widgets/IconButton.h"
 
@@ -510,7 +511,7 @@ HBITMAP WINAPI NoBitmap(HDC, int, int) { return nullptr; }
 
 struct NoBitmapScope {
     NoBitmapScope() { g_bufferedDCApi.pfnCreateCompatibleBitmap = &NoBitmap; }
-    ~NoBitmapScope() { g_bufferedDCApi = kSystemBufferedDCApi; }
+    SeamRestore<BufferedDCApi> restore{g_bufferedDCApi};  // made before the body replaces it
 };
 
 TEST(BufferedDC, DrawsOffScreenInTheTargetsCoordinatesAndCopiesOnce) {

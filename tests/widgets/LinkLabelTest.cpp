@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/Dialog.h"
 #include "framework/ObjectTally.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/widgets/LinkTestSupport.h"
 #include "tests/widgets/WidgetTestResources.h"
@@ -84,11 +86,17 @@ void Click(HWND label) {
 
 void MouseMoveOver(HWND label) { ::SendMessageA(label, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2)); }
 
-// Runs `scenario` inside a shown dialog of the test's own template.
-void RunInDialog(const std::function<void(CScenarioDialog&)>& scenario) {
-    CScenarioDialog dialog(IDD_LINK_HOST);
-    dialog.scenario = scenario;
-    EXPECT_EQ(dialog.DoModal(), IDOK) << "the scenario did not finish in time";
+// Runs `scenario` inside a shown dialog of the test's own template, which it ends with OK.
+void RunInDialog(const std::function<void(CDialog&)>& scenario) {
+    CDialog dialog(IDD_LINK_HOST);
+    const INT_PTR result = RunDialogScript(
+        dialog, [&] { return dialog.DoModal(); },
+        [&](HWND) {
+            scenario(dialog);
+            dialog.EndDialog(IDOK);
+        },
+        ScriptEnd::ScriptCloses);
+    EXPECT_EQ(result, IDOK) << "the scenario did not finish";
 }
 
 class LinkLabelTest : public ::testing::Test {
@@ -117,7 +125,7 @@ TEST_F(LinkLabelTest, FitsItsTextKeepingTheSideItsAlignmentFixes) {
          1},
     };
     const char* text = "Home Page Vesparo!";
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         const SIZE textSize = UnderlinedExtent(dlg.m_hWnd, text);
         ASSERT_GT(textSize.cx, 20);
         int top = 4;
@@ -136,7 +144,7 @@ TEST_F(LinkLabelTest, FitsItsTextKeepingTheSideItsAlignmentFixes) {
 }
 
 TEST_F(LinkLabelTest, TextWithoutUrlOpensItsTextAndUrlWithoutTextShowsTheUrl) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel textOnly;
         HWND textControl = AddLabel(dlg, textOnly, IDC_HOST_FIRST_LABEL, "Home Page Vesparo!", SS_LEFT,
                                     RECT{10, 10, 200, 30});
@@ -163,7 +171,7 @@ TEST_F(LinkLabelTest, TextWithoutUrlOpensItsTextAndUrlWithoutTextShowsTheUrl) {
 }
 
 TEST_F(LinkLabelTest, UrlGivenLaterReplacesTheTipAndRefitsButTheToolKeepsItsRectangle) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         HWND control = AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "Home Page Tanchelle", SS_RIGHT,
                                 RECT{10, 10, 300, 40});
@@ -186,7 +194,7 @@ TEST_F(LinkLabelTest, UrlGivenLaterReplacesTheTipAndRefitsButTheToolKeepsItsRect
 }
 
 TEST_F(LinkLabelTest, ColoursFollowTheStateOverAHollowBackgroundThatTheEraseFills) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         HWND control =
             AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "Home Page Vesparo!", SS_LEFT, RECT{10, 10, 200, 30});
@@ -201,7 +209,8 @@ TEST_F(LinkLabelTest, ColoursFollowTheStateOverAHollowBackgroundThatTheEraseFill
         label.MarkVisited();
         EXPECT_EQ(ColoursOf(control).text, kHoverColour) << "hovering wins over visited";
         // The next tick finds the pointer outside.
-        EXPECT_TRUE(PumpMessagesUntil([&] { return ColoursOf(control).text != kHoverColour; }, 2000));
+        EXPECT_TRUE(PumpUntil([&] { return ColoursOf(control).text != kHoverColour; }, 2000,
+                              PumpStyle::AsFrameworkLoop));
         EXPECT_EQ(ColoursOf(control).text, kVisitedColour);
 
         // The erase step paints the dialog face colour over the whole client area.
@@ -225,7 +234,7 @@ TEST_F(LinkLabelTest, ColoursFollowTheStateOverAHollowBackgroundThatTheEraseFill
 }
 
 TEST_F(LinkLabelTest, HoverUnderlinesAtOnceAndEndsWithinATickOfThePointerLeaving) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         HWND control =
             AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "Home Page Vesparo!", SS_LEFT, RECT{10, 10, 200, 30});
@@ -237,7 +246,7 @@ TEST_F(LinkLabelTest, HoverUnderlinesAtOnceAndEndsWithinATickOfThePointerLeaving
         EXPECT_EQ(ColoursOf(control).text, kHoverColour);
 
         // Several ticks with the pointer inside change nothing.
-        PumpMessagesFor(350);
+        PumpFor(350, PumpStyle::AsFrameworkLoop);
         EXPECT_TRUE(HasUnderlinedFont(control));
         EXPECT_EQ(ColoursOf(control).text, kHoverColour);
 
@@ -245,7 +254,7 @@ TEST_F(LinkLabelTest, HoverUnderlinesAtOnceAndEndsWithinATickOfThePointerLeaving
         RECT screenRect;
         ::GetWindowRect(control, &screenRect);
         ::SetCursorPos(screenRect.right, centre.y);
-        EXPECT_TRUE(PumpMessagesUntil([&] { return !HasUnderlinedFont(control); }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return !HasUnderlinedFont(control); }, 1000, PumpStyle::AsFrameworkLoop));
         EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)), label.NormalFont());
         EXPECT_EQ(ColoursOf(control).text, kLinkColour);
         EXPECT_FALSE(::KillTimer(control, kLinkHoverTimerId)) << "the hover timer was stopped";
@@ -258,7 +267,7 @@ TEST_F(LinkLabelTest, HoverUnderlinesAtOnceAndEndsWithinATickOfThePointerLeaving
 }
 
 TEST_F(LinkLabelTest, HoverEndsWhenAnotherWindowComesOverThePointer) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         HWND control =
             AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "Home Page Vesparo!", SS_LEFT, RECT{10, 10, 200, 30});
@@ -271,7 +280,7 @@ TEST_F(LinkLabelTest, HoverEndsWhenAnotherWindowComesOverThePointer) {
                                        WS_POPUP | WS_VISIBLE | SS_NOTIFY, centre.x - 50, centre.y - 20, 100,
                                        40, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(cover, nullptr);
-        EXPECT_TRUE(PumpMessagesUntil([&] { return !HasUnderlinedFont(control); }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return !HasUnderlinedFont(control); }, 1000, PumpStyle::AsFrameworkLoop));
         EXPECT_EQ(ColoursOf(control).text, kLinkColour);
         ::DestroyWindow(cover);
         ::SetCursorPos(0, 0);
@@ -279,7 +288,7 @@ TEST_F(LinkLabelTest, HoverEndsWhenAnotherWindowComesOverThePointer) {
 }
 
 TEST_F(LinkLabelTest, TooltipShowsTheUrlOverTheHoveredLabel) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         label.SetLinkUrl("http://www.aude.asso.fr/");
         HWND control = AddLabel(dlg, label, IDC_HOST_FIRST_LABEL,
@@ -291,12 +300,12 @@ TEST_F(LinkLabelTest, TooltipShowsTheUrlOverTheHoveredLabel) {
         // Through the queue, so that the label relays it to its tooltip before handling it.
         ::PostMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
         std::vector<HWND> tips;
-        EXPECT_TRUE(PumpMessagesUntil(
+        EXPECT_TRUE(PumpUntil(
             [&] {
                 tips = ThreadWindowsOfClass(TOOLTIPS_CLASSA);
                 return !tips.empty();
             },
-            4000))
+            4000, PumpStyle::AsFrameworkLoop))
             << "no tooltip appeared over the hovered label";
         EXPECT_EQ(TipTextOf(control), "http://www.aude.asso.fr/");
         ::SetCursorPos(0, 0);
@@ -304,7 +313,7 @@ TEST_F(LinkLabelTest, TooltipShowsTheUrlOverTheHoveredLabel) {
 }
 
 TEST_F(LinkLabelTest, ClickThatOpensShowsTheVisitedColourAtOnceAndEndsTheHover) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         label.SetLinkUrl("https://vesparo.example.org/");
         HWND control =
@@ -312,7 +321,7 @@ TEST_F(LinkLabelTest, ClickThatOpensShowsTheVisitedColourAtOnceAndEndsTheHover) 
         const POINT centre = ScreenCentreOf(control);
         ::SetCursorPos(centre.x, centre.y);
         MouseMoveOver(control);
-        PumpMessagesFor(50);
+        PumpFor(50, PumpStyle::AsFrameworkLoop);
         ::ValidateRect(control, nullptr);
 
         EXPECT_TRUE(FakeOpener::s_calls.empty()) << "nothing asked of the system before the click";
@@ -334,7 +343,7 @@ TEST_F(LinkLabelTest, ClickThatOpensShowsTheVisitedColourAtOnceAndEndsTheHover) 
 }
 
 TEST_F(LinkLabelTest, FailedClickBeepsExplainsInTheProgramsBoxAndForgetsTheVisit) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         label.SetLinkUrl("mailto:auteur@example.org");
         HWND control = AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "L'\xE9quipe Vesparo!", SS_LEFT,
@@ -364,7 +373,7 @@ TEST_F(LinkLabelTest, HandCursorIsReadFromTheHelpProgramWithoutRunningIt) {
     HelpProgramFolder planted(HelpProgramFolder::Planted);
     ::SetEnvironmentVariableA("VESPARO_PLANTED_HELP_RAN", nullptr);
     const long cursorsBefore = AfxTallyLive(TalliedKind::IconOrCursor);
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         HWND control =
             AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "Home Page Vesparo!", SS_LEFT, RECT{10, 10, 200, 30});
@@ -392,7 +401,7 @@ TEST_F(LinkLabelTest, HandCursorIsReadFromTheHelpProgramWithoutRunningIt) {
 }
 
 TEST_F(LinkLabelTest, WithoutHandCursorThePointerKeepsItsShape) {
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         CProbeLabel label;
         HWND control =
             AddLabel(dlg, label, IDC_HOST_FIRST_LABEL, "Home Page Vesparo!", SS_LEFT, RECT{10, 10, 200, 30});
@@ -411,7 +420,7 @@ TEST_F(LinkLabelTest, DestroyingTheLabelStopsItsTimerAndReleasesItsObjects) {
     const long contexts = AfxTallyLive(TalliedKind::DeviceContext);
     const long cursors = AfxTallyLive(TalliedKind::IconOrCursor);
     LastMessageWatch::Reset();
-    RunInDialog([&](CScenarioDialog& dlg) {
+    RunInDialog([&](CDialog& dlg) {
         for (int round = 0; round < 5; ++round) {
             auto label = std::make_unique<CProbeLabel>();
             HWND control = AddLabel(dlg, *label, IDC_HOST_FIRST_LABEL, "Home Page Vesparo!", SS_LEFT,

@@ -1,47 +1,18 @@
 // Helpers of the hyperlink label and About box tests: a system that opens links as told (the
-// label's opener table and beep), where the label looks for the hand cursor, a dialog that runs
-// a test's scenario from inside its own modal loop, and a message pump that lets controls see
-// their messages first (as the framework's loops do).
+// label's opener table and beep), where the label looks for the hand cursor, and what the tests
+// read of a label from outside. (The dialog runner and the message pump are in tests/support.)
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "framework/Dialog.h"
 #include "framework/WinApp.h"
+#include "tests/support/SeamRestore.h"
 #include "widgets/LinkLabel.h"
-
-// Dispatches this thread's messages, each offered to PreTranslateMessage first, until `done`
-// says so or `timeoutMs` has passed; returns done().
-template <class Done>
-bool PumpMessagesUntil(Done done, DWORD timeoutMs) {
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs) return false;
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                ::PostQuitMessage(static_cast<int>(msg.wParam));
-                return done();
-            }
-            if (!CWnd::WalkPreTranslateTree(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
-
-inline void PumpMessagesFor(DWORD ms) {
-    PumpMessagesUntil([] { return false; }, ms);
-}
 
 // What a click asked of the system.
 struct ShellOpenRequest {
@@ -67,7 +38,6 @@ struct FakeRegistryValue {
 class FakeOpener {
 public:
     FakeOpener() {
-        m_saved = g_linkLabelApi;
         g_linkLabelApi.pfnShellExecute = &ShellExecute;
         g_linkLabelApi.pfnRegOpenKeyEx = &OpenKey;
         g_linkLabelApi.pfnRegQueryValueEx = &QueryValue;
@@ -89,10 +59,7 @@ public:
         s_openKeys = 0;
         s_beeps.clear();
     }
-    ~FakeOpener() {
-        CLinkLabel::EndShellCom();
-        g_linkLabelApi = m_saved;
-    }
+    ~FakeOpener() { CLinkLabel::EndShellCom(); }
     FakeOpener(const FakeOpener&) = delete;
     FakeOpener& operator=(const FakeOpener&) = delete;
 
@@ -168,7 +135,7 @@ private:
         return TRUE;
     }
 
-    LinkLabelApi m_saved;
+    SeamRestore<LinkLabelApi> m_saved{g_linkLabelApi};  // put back after the destructor's body
 };
 
 // Where the label looks for the Windows help program, while alive: nowhere (no cursor), or the
@@ -176,13 +143,8 @@ private:
 class HelpProgramFolder {
 public:
     enum Where { None, Planted };
-    explicit HelpProgramFolder(Where where) {
-        m_saved = g_linkLabelApi.pfnGetWindowsDirectory;
-        g_linkLabelApi.pfnGetWindowsDirectory = where == None ? &NoFolder : &PlantedFolder;
-    }
-    ~HelpProgramFolder() { g_linkLabelApi.pfnGetWindowsDirectory = m_saved; }
-    HelpProgramFolder(const HelpProgramFolder&) = delete;
-    HelpProgramFolder& operator=(const HelpProgramFolder&) = delete;
+    explicit HelpProgramFolder(Where where)
+        : m_saved(g_linkLabelApi.pfnGetWindowsDirectory, where == None ? &NoFolder : &PlantedFolder) {}
 
     static std::string PlantedPath() {
         char folder[MAX_PATH] = "";
@@ -198,43 +160,7 @@ private:
     static UINT WINAPI PlantedFolder(LPSTR buffer, UINT size) {
         return ::GetFullPathNameA("planted", size, buffer, nullptr);
     }
-    UINT(WINAPI* m_saved)(LPSTR buffer, UINT size);
-};
-
-// A dialog that runs the test's scenario once it is shown and its modal loop runs, then ends
-// with IDOK (or -2 after `m_deadlineMs`, so that a failing test cannot hang).
-class CScenarioDialog : public CDialog {
-public:
-    explicit CScenarioDialog(UINT templateId) : CDialog(templateId) {}
-
-    std::function<void(CScenarioDialog&)> onInit;  // after the base initialisation
-    std::function<void(CScenarioDialog&)> scenario;
-    DWORD m_deadlineMs = 10000;
-
-    BOOL OnInitDialog() override {
-        const BOOL result = CDialog::OnInitDialog();
-        if (onInit) onInit(*this);
-        SetTimer(kDeadlineTimer, m_deadlineMs);
-        PostMessage(kRunScenario);
-        return result;
-    }
-
-protected:
-    static constexpr UINT kRunScenario = WM_APP + 40;
-    static constexpr UINT_PTR kDeadlineTimer = 0x7E57;
-
-    LRESULT OnRunScenario(WPARAM, LPARAM) {
-        if (scenario) scenario(*this);
-        if (!m_bTimedOut) EndDialog(IDOK);
-        return 0;
-    }
-    void OnTimer(UINT_PTR id) {
-        if (id != kDeadlineTimer) return;
-        m_bTimedOut = true;
-        EndDialog(-2);
-    }
-    bool m_bTimedOut = false;
-    DECLARE_MESSAGE_MAP()
+    SeamRestore<SystemFolderReader> m_saved;
 };
 
 // Put in front of a label's window procedure: notes, when the window's very last message arrives,

@@ -9,12 +9,9 @@ JOUR_DECIMAL=$'Jour d\xE9cimal='   # the decimal-day label's caption, in code pa
 open_conversion_dialog() {
   has_dialog "$IDD_CONVERSION" || skip "the conversion dialog (template $IDD_CONVERSION) is not built"
   start_program
-  double_click_icon "$PROGRAM_ICON"
-  local record
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX") \
-    || fail "the double-click opened no conversion dialog"
-  DIALOG_HWND=$(field hwnd "$record")
-  log "conversion dialog: $record"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  DIALOG_HWND=$(field hwnd "$CONVERSION_RECORD")
+  log "conversion dialog: $CONVERSION_RECORD"
 }
 
 # expect_control_text ID TEXT: the dialog's control ID shows TEXT (bytes).

@@ -39,9 +39,8 @@ run_with_planted_dll() {
   click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
-  double_click_icon "$PROGRAM_ICON"
-  DIALOG_HWND=$(field hwnd "$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX")") \
-    || fail "the double-click opened no conversion dialog"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  DIALOG_HWND=$(field hwnd "$CONVERSION_RECORD")
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
   wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}21.90000000"

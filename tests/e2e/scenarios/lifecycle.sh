@@ -76,9 +76,7 @@ scenario_dialogs_over_dialogs() {
   click_control "$about" "$IDOK"
   probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
     || fail "OK did not close the About box"
-  double_click_icon "$PROGRAM_ICON"
-  wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" >/dev/null \
-    || fail "the double-click did not open the conversion dialog again"
+  open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
   log "ok: the conversion dialog opens again"
   expect_running
 }
