@@ -105,8 +105,11 @@ bool ReadPairs(const char* path, std::vector<Pair>* pairs, double* astropyHjd, d
 // The program's HJD and BJD minus astropy's, in milliseconds, at full precision.
 void Differences(const Pair& p, const ObservationTimes& t, double* hjdMs, double* bjdMs) {
     const double whole = double(p.utc.mjd) + kMjdZero;
+    // The correction moves the UTC date as the program moves it: SI seconds added through TAI, so
+    // that on a day ending with a leap second they count in its 86,401 s.
+    const DayAndSeconds heliocentric = AddElapsedSeconds(p.utc, t.heliocentricCorrectionSeconds);
     const double hjdFraction =
-        p.utc.seconds / UtcDayLength(p.utc.mjd) + t.heliocentricCorrectionSeconds / kSecondsPerDay;
+        double(heliocentric.mjd - p.utc.mjd) + heliocentric.seconds / UtcDayLength(heliocentric.mjd);
     const double bjdFraction =
         (p.utc.seconds + t.tdbMinusUtcSeconds + t.barycentricCorrectionSeconds) / kSecondsPerDay;
     *hjdMs = ((whole - p.hjd1) + (hjdFraction - p.hjd2)) * kMsPerDay;

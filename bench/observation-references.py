@@ -12,7 +12,9 @@ groups of 100 sharing a star), so that getdate, which takes one star per process
 from a file (@file), runs once per star. The observer is the Earth's centre:
 EarthLocation.from_geocentric(0, 0, 0); light_travel_time(..., ephemeris='builtin') is ERFA's
 eraEpv00 and applies only the geometric delay, as the program does. References:
-  HJD_UTC = JD_UTC + light_travel_time(heliocentric)   (two parts: the UTC date's jd1, jd2 + ltt)
+  HJD_UTC = (t + light_travel_time(heliocentric)).utc  (astropy's own sum of a UTC date and a span of
+           SI seconds, made through TAI: on a day that ends with a leap second the span counts
+           in that day's 86,401 s, as in observers' scripts; the result's jd1, jd2)
   BJD_TDB = JD_TDB + light_travel_time(barycentric)    (t.tdb's jd1, jd2 + ltt)
 getdate (wcstools) gives its HJD from JD (UTC), star in sexagesimal J2000 to 0.0001 s and 0.001".
 OUT gets one line per pair: set, year, month, day, hour, minute, second, RA and Dec (radians),
@@ -70,7 +72,8 @@ def hjd(p):
     t = utc_time(p)
     star = SkyCoord(p["ra"] * u.rad, p["dec"] * u.rad, frame="icrs")
     ltt = t.light_travel_time(star, "heliocentric", ephemeris="builtin")
-    return t.jd1, t.jd2 + ltt.to_value(u.day)
+    h = (t + ltt).utc
+    return h.jd1, h.jd2
 
 
 def bjd(p):
