@@ -226,6 +226,22 @@ TEST_F(ObservationDialogTest, TypingChecksEachFieldBesideItAndRecomputesAtEveryK
         EXPECT_EQ(ControlText(dlg, IDC_OBS_JD_VALUE), kJulianDate);
         ::SetDlgItemTextA(dlg, IDC_OBS_RA_EDIT, "25h");
         EXPECT_NE(ControlText(dlg, IDC_OBS_RA_REASON), "");
+
+        // Past the leap-second table's expiry the BJD is marked, and the note says why; back
+        // within it, neither.
+        ::SetDlgItemTextA(dlg, IDC_OBS_RA_EDIT, "39.3582");
+        ::SetDlgItemTextA(dlg, IDC_OBS_DEC_EDIT, "69.6382");
+        ::SetDlgItemTextA(dlg, IDC_OBS_DATE_EDIT, "2030-01-01");
+        const std::string marked = ControlText(dlg, IDC_OBS_BJD_VALUE);
+        ASSERT_EQ(marked.size(), 18u) << marked;
+        EXPECT_EQ(marked.substr(16), " *");
+        EXPECT_EQ(ControlText(dlg, IDC_OBS_LEAP_NOTE)
+                      .rfind("* La table des secondes intercalaires a expir\xE9 le ", 0),
+                  0u);
+        EXPECT_EQ(ControlText(dlg, IDC_OBS_HJD_VALUE).size(), 16u) << "the mark is the BJD's alone";
+        ::SetDlgItemTextA(dlg, IDC_OBS_DATE_EDIT, "2023-03-14");
+        EXPECT_EQ(ControlText(dlg, IDC_OBS_BJD_VALUE).size(), 16u);
+        EXPECT_EQ(ControlText(dlg, IDC_OBS_LEAP_NOTE), "");
     });
 }
 
