@@ -64,6 +64,18 @@ const wchar_t* FileNamePart(const wchar_t* path) {
     return name;
 }
 
+// Reads one field of the start or the exposure with its entry rule, and shows the rule's reason
+// (empty when there is none) in the label beside the field.
+template <size_t FieldSize, typename Value>
+EntryVerdict CheckEntryField(CEdit& field, CStatic& reasonLabel, EntryCheck (*read)(const char*, Value*),
+                             Value* value) {
+    char text[FieldSize];
+    field.GetWindowText(text, int(sizeof text));
+    const EntryCheck check = read(text, value);
+    reasonLabel.SetWindowText(check.reason);
+    return check.verdict;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CObservationDialog, CDialog)
@@ -270,32 +282,6 @@ void CObservationDialog::ReadImage(const wchar_t* path) {
     Recalculate();
 }
 
-void CObservationDialog::ShowReason(CStatic& label, EntryCheck check) { label.SetWindowText(check.reason); }
-
-EntryVerdict CObservationDialog::CheckDate(CalendarDate* date) {
-    char text[kStartDateFieldSize];
-    m_dateEdit.GetWindowText(text, int(sizeof text));
-    const EntryCheck check = ReadStartDate(text, date);
-    ShowReason(m_dateReason, check);
-    return check.verdict;
-}
-
-EntryVerdict CObservationDialog::CheckTime(TimeOfDay* time) {
-    char text[kStartTimeFieldSize];
-    m_timeEdit.GetWindowText(text, int(sizeof text));
-    const EntryCheck check = ReadStartTime(text, time);
-    ShowReason(m_timeReason, check);
-    return check.verdict;
-}
-
-EntryVerdict CObservationDialog::CheckExposure(double* seconds) {
-    char text[kExposureFieldSize];
-    m_exposureEdit.GetWindowText(text, int(sizeof text));
-    const EntryCheck check = ReadExposureSeconds(text, seconds);
-    ShowReason(m_exposureReason, check);
-    return check.verdict;
-}
-
 // The coordinate readers name no "still being typed" state: an empty field is empty, any other
 // text is read or refused with the reader's reason.
 EntryVerdict CObservationDialog::CheckRightAscension(double* radians) {
@@ -333,9 +319,13 @@ void CObservationDialog::Recalculate() {
     CalendarDate date = {};
     TimeOfDay time = {};
     double exposure = 0.0, rightAscension = 0.0, declination = 0.0;
-    const bool dateValid = CheckDate(&date) == EntryVerdict::Valid;
-    const bool timeValid = CheckTime(&time) == EntryVerdict::Valid;
-    const bool exposureValid = CheckExposure(&exposure) == EntryVerdict::Valid;
+    const bool dateValid = CheckEntryField<kStartDateFieldSize>(m_dateEdit, m_dateReason, ReadStartDate,
+                                                                &date) == EntryVerdict::Valid;
+    const bool timeValid = CheckEntryField<kStartTimeFieldSize>(m_timeEdit, m_timeReason, ReadStartTime,
+                                                                &time) == EntryVerdict::Valid;
+    const bool exposureValid =
+        CheckEntryField<kExposureFieldSize>(m_exposureEdit, m_exposureReason, ReadExposureSeconds,
+                                            &exposure) == EntryVerdict::Valid;
     // Both coordinates checked, so that both reasons show.
     const bool rightAscensionValid = CheckRightAscension(&rightAscension) == EntryVerdict::Valid;
     const bool declinationValid = CheckDeclination(&declination) == EntryVerdict::Valid;

@@ -79,15 +79,11 @@ protected:
 private:
     // Reads an image and fills the fields from its header; a box when it cannot.
     void ReadImage(const wchar_t* path);
-    // Checks one field and shows its reason; returns the verdict.
-    EntryVerdict CheckDate(CalendarDate* date);
-    EntryVerdict CheckTime(TimeOfDay* time);
-    EntryVerdict CheckExposure(double* seconds);
+    // Checks one coordinate field and shows its reason; returns the verdict.
     EntryVerdict CheckRightAscension(double* radians);
     EntryVerdict CheckDeclination(double* radians);
     // Every result from every field; the buttons of absent results are disabled.
     void Recalculate();
-    void ShowReason(CStatic& label, EntryCheck check);
 
     CButton m_openImageButton;         // 1100
     CStatic m_sourceLabel;             // 1101
