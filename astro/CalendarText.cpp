@@ -3,14 +3,13 @@
 #include "astro/BoundedText.h"
 #include "astro/CalendarConstants.h"
 #include "astro/NumberText.h"
+#include "astro/TimeUnits.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr double kMinutesPerHour = 60;
-constexpr double kSecondsPerMinute = 60;
 constexpr int kSecondsDecimals = 3;
 constexpr int kDecimalDayDecimals = 5;
 

@@ -2,7 +2,9 @@
 
 #include "astro/BoundedText.h"
 #include "astro/CalendarConstants.h"
+#include "astro/CivilCalendar.h"
 #include "astro/NumberText.h"
+#include "astro/TimeUnits.h"
 
 namespace {
 
@@ -27,47 +29,25 @@ constexpr int32_t kMonthsPerYear = 12;
 constexpr int64_t kDaysPerFourJulianYears = 1461;
 constexpr int64_t kYearsPerJulianCycle = 4;
 
-// Greatest integer not above n / d, for d > 0.
-int64_t FloorDivide(int64_t n, int64_t d) {
-    const int64_t q = n / d;
-    return (n % d != 0 && n < 0) ? q - 1 : q;
-}
-
 int64_t SaturateToInt32(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v); }
-
-// The Unix epoch and the civil calendar (proleptic Gregorian) used to break a time_t down.
-constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kDaysFromMarch0000ToEpoch = 719468;  // 0000 March 1 to 1970 January 1
-constexpr int64_t kDaysPer400Years = 146097;
 
 struct UtcBreakdown {
     int64_t year;
     int32_t month, day, hour, minute, second;
 };
 
+// A time_t broken down as UTC in the civil (proleptic Gregorian) calendar, as gmtime does.
 UtcBreakdown BreakDownUtc(int64_t t) {
     UtcBreakdown b;
-    int64_t days = t / kSecondsPerDay;
-    int64_t secondsOfDay = t % kSecondsPerDay;
-    if (secondsOfDay < 0) {
-        secondsOfDay += kSecondsPerDay;
-        --days;
-    }
+    const int64_t days = FloorDivide(t, kSecondsPerDay);
+    const int64_t secondsOfDay = t % kSecondsPerDay + (t % kSecondsPerDay < 0 ? kSecondsPerDay : 0);
     b.hour = int32_t(secondsOfDay / 3600);
     b.minute = int32_t(secondsOfDay / 60 % 60);
     b.second = int32_t(secondsOfDay % 60);
-
-    // Days since 0000 March 1 in 400-year eras; a year counted from March puts the leap day last.
-    const int64_t z = days + kDaysFromMarch0000ToEpoch;
-    const int64_t era = (z >= 0 ? z : z - (kDaysPer400Years - 1)) / kDaysPer400Years;
-    const int64_t dayOfEra = z - era * kDaysPer400Years;  // [0, 146096]
-    const int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;             // [0, 399]
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // [0, 365]
-    const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                  // [0, 11]
-    b.day = int32_t(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    b.month = int32_t(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    b.year = yearOfEra + era * 400 + (b.month <= 2 ? 1 : 0);
+    const CivilDate date = CivilFromDays(days);
+    b.year = date.year;
+    b.month = date.month;
+    b.day = date.day;
     return b;
 }
 

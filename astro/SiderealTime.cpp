@@ -1,18 +1,15 @@
 #include "astro/SiderealTime.h"
 
-#include "astro/CalendarConstants.h"
+#include "astro/AngleUnits.h"
 #include "astro/CalendarText.h"
 #include "astro/NumberText.h"
+#include "astro/TimeUnits.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-constexpr double kMinutesPerDegree = 60;
-constexpr double kSecondsPerDegree = 3600;
-constexpr double kDegreesPerHour = 15;  // of longitude, or of hour angle
 
 // Sidereal time: epoch JJ 2415020 (1900 January 0.5), days per Julian century, the Greenwich
 // mean sidereal time at 0h UT as a polynomial in centuries T (revolutions), and the sidereal

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "astro/BoundedText.h"
+#include "astro/TimeUnits.h"
 #include "framework/SystemLibrary.h"
 #include "framework/WindowTimers.h"
 #include "report/SettingsFile.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr WORD kWinsockVersion = MAKEWORD(2, 2);
-constexpr int64_t kMicrosPerSecond = 1000000;
 // FILETIME counts 100 ns steps from 1601; Unix time starts 11,644,473,600 s later.
 constexpr int64_t kFileTimeStepsPerMicro = 10;
 constexpr int64_t kFileTimeToUnixMicros = 11644473600LL * kMicrosPerSecond;

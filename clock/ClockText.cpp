@@ -4,17 +4,12 @@
 #include <cstring>
 
 #include "astro/BoundedText.h"
+#include "astro/CivilCalendar.h"
+#include "astro/TimeUnits.h"
 
 namespace {
 
-constexpr int64_t kSecondsPerMinute = 60;
-constexpr int64_t kSecondsPerHour = 3600;
-constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kMinutesPerHour = 60;
-constexpr int64_t kMinutesPerDay = 1440;
-constexpr int64_t kHoursPerDay = 24;
 constexpr int64_t kTenthsPerMinute = 600;
-constexpr int64_t kMicrosPerSecond = 1000000;
 // Past this many days an offset says only that the clock is wrong; beyond it the count stops
 // (the protocol reads times within 68 years, some 25,000 days).
 constexpr double kLargestOffsetSeconds = 99999.0 * kSecondsPerDay;
@@ -22,27 +17,6 @@ constexpr double kLargestOffsetSeconds = 99999.0 * kSecondsPerDay;
 const char kRetard[] = "en retard de ";
 const char kAvance[] = "en avance de ";
 const char kHorloge[] = "Horloge ";
-
-// Days since 1970-01-01 to the proleptic Gregorian date, by 400-year cycles counted from
-// 0000-03-01 (so that the leap day ends each cycle's year).
-void DateOfDay(int64_t days, int32_t* year, int32_t* month, int32_t* day) {
-    constexpr int64_t kDaysPer400Years = 146097;
-    constexpr int64_t kDaysFromMarch0000To1970 = 719468;
-    const int64_t z = days + kDaysFromMarch0000To1970;
-    const int64_t era = (z >= 0 ? z : z - (kDaysPer400Years - 1)) / kDaysPer400Years;
-    const int64_t dayOfEra = z - era * kDaysPer400Years;  // 0..146096
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // from March 1
-    const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                  // 0 = March
-    *day = static_cast<int32_t>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    *month = static_cast<int32_t>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    *year = static_cast<int32_t>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
-}
-
-void AppendTwoDigits(CBoundedText& text, int64_t value) {
-    text.AppendChar(static_cast<char>('0' + value / 10));
-    text.AppendChar(static_cast<char>('0' + value % 10));
-}
 
 // Appends "<a> <unitA> <b> <unitB>".
 void AppendPair(CBoundedText& text, int64_t a, const char* unitA, int64_t b, const char* unitB) {
@@ -125,21 +99,19 @@ void FormatClockDialogLine(const ClockReading& reading, char* out, size_t size) 
     }
     // The moment of the measure, to the minute, in UT.
     const int64_t micros = reading.measuredUnixMicros;
-    int64_t seconds = micros / kMicrosPerSecond - (micros % kMicrosPerSecond < 0 ? 1 : 0);
-    int64_t days = seconds / kSecondsPerDay;
-    if (seconds % kSecondsPerDay < 0) --days;
+    const int64_t seconds = FloorDivide(micros, kMicrosPerSecond);
+    const int64_t days = FloorDivide(seconds, kSecondsPerDay);
     const int64_t secondOfDay = seconds - days * kSecondsPerDay;
-    int32_t year = 0, month = 0, day = 0;
-    DateOfDay(days, &year, &month, &day);
+    const CivilDate date = CivilFromDays(days);
     text.Append(" (mesur\xE9 le ");
-    AppendTwoDigits(text, day);
+    text.AppendZeroPadded(date.day, 2);
     text.AppendChar('/');
-    AppendTwoDigits(text, month);
+    text.AppendZeroPadded(date.month, 2);
     text.AppendChar('/');
-    text.AppendInt(year);
+    text.AppendInt(int32_t(date.year));
     text.Append(" \xE0 ");
-    AppendTwoDigits(text, secondOfDay / kSecondsPerHour);
+    text.AppendZeroPadded(secondOfDay / kSecondsPerHour, 2);
     text.AppendChar('h');
-    AppendTwoDigits(text, secondOfDay % kSecondsPerHour / kSecondsPerMinute);
+    text.AppendZeroPadded(secondOfDay % kSecondsPerHour / kSecondsPerMinute, 2);
     text.Append(" UT)");
 }

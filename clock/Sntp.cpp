@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "astro/CivilCalendar.h"
+#include "astro/TimeUnits.h"
+
 namespace {
 
-constexpr int64_t kMicrosPerSecond = 1000000;
 constexpr uint64_t kFractionUnitsPerSecond = uint64_t(1) << 32;
 
 // Header fields (RFC 4330, section 4): first byte LI (2 bits), VN (3 bits), mode (3 bits).
@@ -32,16 +34,10 @@ void WriteTimestamp(uint64_t value, unsigned char* at) {
     }
 }
 
-// Floor division for the instants before 1970.
-int64_t FloorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 }  // namespace
 
 uint64_t NtpTimestampFromUnixMicros(int64_t unixMicros) {
-    const int64_t unixSeconds = FloorDiv(unixMicros, kMicrosPerSecond);
+    const int64_t unixSeconds = FloorDivide(unixMicros, kMicrosPerSecond);
     const int64_t micros = unixMicros - unixSeconds * kMicrosPerSecond;  // 0 to 999,999
     const uint32_t seconds = static_cast<uint32_t>(static_cast<uint64_t>(unixSeconds + kNtpToUnixSeconds));
     const uint64_t fraction = (static_cast<uint64_t>(micros) << 32) / kMicrosPerSecond;
@@ -51,7 +47,7 @@ uint64_t NtpTimestampFromUnixMicros(int64_t unixMicros) {
 int64_t UnixMicrosFromNtpTimestamp(uint64_t timestamp, int64_t pivotUnixMicros) {
     // The pivot's own seconds since 1900, and the era whose reading of the field lies nearest:
     // the signed 32-bit difference of the two fields is the distance, whichever era each is in.
-    const int64_t pivotNtpSeconds = FloorDiv(pivotUnixMicros, kMicrosPerSecond) + kNtpToUnixSeconds;
+    const int64_t pivotNtpSeconds = FloorDivide(pivotUnixMicros, kMicrosPerSecond) + kNtpToUnixSeconds;
     const uint32_t field = static_cast<uint32_t>(timestamp >> 32);
     const int32_t ahead = static_cast<int32_t>(field - static_cast<uint32_t>(pivotNtpSeconds));
     const int64_t ntpSeconds = pivotNtpSeconds + ahead;

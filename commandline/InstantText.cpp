@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "astro/BoundedText.h"
+#include "astro/CivilCalendar.h"
 #include "astro/NumberText.h"
+#include "astro/TimeUnits.h"
 
 namespace {
 
-constexpr int32_t kUnixEpochMjd = 40587;  // 1970 January 1
-constexpr int64_t kMillisecondsPerSecond = 1000;
-constexpr int64_t kMillisecondsPerDay = 86400000;
-constexpr int64_t kMillisecondsPerHour = 3600000;
-constexpr int64_t kMillisecondsPerMinute = 60000;
+constexpr int64_t kMillisecondsPerMinute = kMillisecondsPerSecond * kSecondsPerMinute;
+constexpr int64_t kMillisecondsPerHour = kMillisecondsPerSecond * kSecondsPerHour;
+constexpr int64_t kMillisecondsPerDay = kMillisecondsPerSecond * kSecondsPerDay;
 constexpr double kBillionthsPerDay = 1e9;
 constexpr int32_t kBillionthsPerDayInt = 1000000000;
 constexpr int32_t kModifiedJulianDayZeroWhole = 2400000;  // the whole part of kModifiedJulianDayZero
@@ -190,14 +190,9 @@ bool ReadInstant(const char* text, InstantForm* form, DayAndSeconds* utc, const 
 }
 
 DayAndSeconds UtcFromUnixTime(int64_t seconds, double fraction) {
-    constexpr int64_t kSecondsPerDayInt = 86400;
-    int64_t days = seconds / kSecondsPerDayInt;
-    int64_t rest = seconds % kSecondsPerDayInt;
-    if (rest < 0) {
-        rest += kSecondsPerDayInt;
-        days -= 1;
-    }
-    return DayAndSeconds{int32_t(kUnixEpochMjd + days), double(rest) + fraction};
+    const int64_t days = FloorDivide(seconds, kSecondsPerDay);
+    const int64_t rest = seconds % kSecondsPerDay + (seconds % kSecondsPerDay < 0 ? kSecondsPerDay : 0);
+    return DayAndSeconds{int32_t(kMjdOfUnixEpoch + days), double(rest) + fraction};
 }
 
 void FormatIsoInstant(DayAndSeconds utc, char* out, size_t size) {
@@ -220,30 +215,22 @@ void FormatIsoInstant(DayAndSeconds utc, char* out, size_t size) {
         m = 59;
         s = ms - kMillisecondsPerDay + 60 * kMillisecondsPerSecond;
     }
-    char digits[16];
     CBoundedText text(out, size);
-    auto twoDigits = [&](int64_t v) {
-        if (v < 10) text.AppendChar('0');
-        text.AppendInt(int32_t(v));
-    };
     // Four digits at least; years before 1 (reached from Julian days) with their sign.
     if (year < 0) text.AppendChar('-');
-    const int32_t yearDigits = year < 0 ? -year : year;
-    if (yearDigits < 1000) text.Append(yearDigits < 10 ? "000" : yearDigits < 100 ? "00" : "0");
-    text.AppendInt(yearDigits);
+    text.AppendZeroPadded(year < 0 ? -int64_t(year) : year, 4);
     text.AppendChar('-');
-    twoDigits(month);
+    text.AppendZeroPadded(month, 2);
     text.AppendChar('-');
-    twoDigits(day);
+    text.AppendZeroPadded(day, 2);
     text.AppendChar('T');
-    twoDigits(h);
+    text.AppendZeroPadded(h, 2);
     text.AppendChar(':');
-    twoDigits(m);
+    text.AppendZeroPadded(m, 2);
     text.AppendChar(':');
-    twoDigits(s / kMillisecondsPerSecond);
+    text.AppendZeroPadded(s / kMillisecondsPerSecond, 2);
     text.AppendChar('.');
-    FormatInt32(int32_t(1000 + s % kMillisecondsPerSecond), digits, sizeof digits);
-    text.Append(digits + 1);  // three digits, zeros kept
+    text.AppendZeroPadded(s % kMillisecondsPerSecond, 3);
 }
 
 void JulianDateNineDecimals(DayAndSeconds utc, char* out, size_t size) {

@@ -2,13 +2,12 @@
 
 #include <cstddef>
 
+#include "astro/AngleUnits.h"
 #include "astro/NumberText.h"
 
 namespace {
 
 constexpr double kMaxLongitudeDegrees = 180.0;
-constexpr double kMinutesPerDegree = 60.0;
-constexpr double kSecondsPerDegree = 3600.0;
 constexpr double kUnitsPerSexagesimalUnit = 60.0;
 constexpr int kMaxLongitudeParts = 3;
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "astro/AngleUnits.h"
 #include "commandline/TextEncoding.h"
 #include "obstime/SkyCoordinates.h"
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr size_t kMaxCoordinateTextSize = 64;
 
 // The readers take code page 1252 ("+7\xB0" "24'25\""); the argument is UTF-8.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "astro/AngleUnits.h"
 #include "astro/BoundedText.h"
 #include "astro/CalendarText.h"
 #include "astro/NumberText.h"
@@ -122,7 +123,6 @@ constexpr size_t kMaxQuotedCharacters = 60;
 // "Jour d\xE9" "cimal=" with eight.
 constexpr int kJulianDayLabelDecimals = 5;
 constexpr int kDecimalDayLabelDecimals = 8;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // Everything one run shares.
 struct TempsRun {

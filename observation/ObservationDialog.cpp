@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "astro/AngleUnits.h"
 #include "astro/BoundedText.h"
 #include "astro/NumberText.h"
 #include "conversion/ClipboardWriter.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 // Decimals of the degrees an image's coordinates are written into their fields with: 1e-6
 // degree is 3.6 milliseconds of arc, far below what a light time can feel.
 constexpr int kCoordinateDecimals = 6;

@@ -1,5 +1,6 @@
 #include "obstime/EarthPosition.h"
 
+#include "astro/AngleUnits.h"
 #include "obstime/PeriodicArguments.h"
 #include "obstime/PlanetSeries.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr double kJ2000Mjd = 51544.5;  // JD 2451545.0, 2000 January 1, 12h TDB
 constexpr double kDaysPerJulianMillennium = 365250.0;
-constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
 
 // Sun / planet mass ratios of DE405, adopted in the IAU 2009 system of astronomical constants:
 // each planet with its satellites, the Earth with the Moon. In the order of kVsop87Planets.
@@ -94,10 +94,10 @@ PositionAu PlutoEcliptic(double t) {
     const double centuries = t * kCenturiesPerMillennium;
     const double a = ElementAt(kPlutoSemiMajorAxisAu, centuries);
     const double e = ElementAt(kPlutoEccentricity, centuries);
-    const double inclination = ElementAt(kPlutoInclinationDegrees, centuries) * kDegreesToRadians;
-    const double meanLongitude = ElementAt(kPlutoMeanLongitudeDegrees, centuries) * kDegreesToRadians;
-    const double perihelion = ElementAt(kPlutoPerihelionLongitudeDegrees, centuries) * kDegreesToRadians;
-    const double node = ElementAt(kPlutoNodeLongitudeDegrees, centuries) * kDegreesToRadians;
+    const double inclination = ElementAt(kPlutoInclinationDegrees, centuries) * kRadiansPerDegree;
+    const double meanLongitude = ElementAt(kPlutoMeanLongitudeDegrees, centuries) * kRadiansPerDegree;
+    const double perihelion = ElementAt(kPlutoPerihelionLongitudeDegrees, centuries) * kRadiansPerDegree;
+    const double node = ElementAt(kPlutoNodeLongitudeDegrees, centuries) * kRadiansPerDegree;
     const double meanAnomaly = std::remainder(meanLongitude - perihelion, 2.0 * 3.14159265358979323846);
     // Kepler's equation E - e sin E = M by Newton's method.
     double eccentricAnomaly = meanAnomaly;

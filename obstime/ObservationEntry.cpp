@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/BoundedText.h"
+#include "astro/CivilCalendar.h"
 #include "astro/NumberText.h"
 #include "report/ReportLine.h"
 
@@ -40,7 +41,6 @@ const char kExposureFormReason[] = "Des secondes, ex. 120 ou 0.5";
 const char kExposureLengthReason[] = "Au plus 86400 s (un jour)";
 
 constexpr int32_t kFirstYear = 1000;
-constexpr double kMillisecondsPerSecond = 1000.0;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -74,18 +74,6 @@ int32_t DigitsValue(const char* text, int count) {
     return value;
 }
 
-bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int32_t DaysInMonth(int32_t year, int32_t month) {
-    static const int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-void AppendTwoDigits(CBoundedText& text, int32_t value) {
-    text.AppendChar(char('0' + value / 10 % 10));
-    text.AppendChar(char('0' + value % 10));
-}
-
 }  // namespace
 
 EntryCheck ReadStartDate(const char* text, CalendarDate* date) {
@@ -106,7 +94,7 @@ EntryCheck ReadStartDate(const char* text, CalendarDate* date) {
 
     const CalendarDate read = {DigitsValue(begin, 4), DigitsValue(begin + 5, 2), DigitsValue(begin + 8, 2)};
     if (read.year < kFirstYear) return Refused(kYearReason);
-    if (read.day < 1 || read.day > DaysInMonth(read.year, read.month)) return Refused(kDayReason);
+    if (read.day < 1 || read.day > DaysInCivilMonth(read.year, read.month)) return Refused(kDayReason);
     *date = read;
     return kValid;
 }
@@ -142,7 +130,7 @@ EntryCheck ReadStartTime(const char* text, TimeOfDay* time) {
     }
     time->hour = DigitsValue(begin, 2);
     time->minute = DigitsValue(begin + 3, 2);
-    time->second = DigitsValue(begin + 6, 2) + millis / kMillisecondsPerSecond;
+    time->second = DigitsValue(begin + 6, 2) + millis / double(kMillisecondsPerSecond);
     return kValid;
 }
 
@@ -170,25 +158,24 @@ EntryCheck ReadExposureSeconds(const char* text, double* seconds) {
 
 void FormatStartDate(CalendarDate date, char* out, size_t size) {
     CBoundedText text(out, size);
-    for (int32_t scale = 1000; scale >= 1; scale /= 10) text.AppendChar(char('0' + date.year / scale % 10));
+    text.AppendZeroPadded(date.year, 4);
     text.AppendChar('-');
-    AppendTwoDigits(text, date.month);
+    text.AppendZeroPadded(date.month, 2);
     text.AppendChar('-');
-    AppendTwoDigits(text, date.day);
+    text.AppendZeroPadded(date.day, 2);
 }
 
 void FormatStartTime(TimeOfDay time, char* out, size_t size) {
     CBoundedText text(out, size);
-    AppendTwoDigits(text, time.hour);
+    text.AppendZeroPadded(time.hour, 2);
     text.AppendChar(':');
-    AppendTwoDigits(text, time.minute);
+    text.AppendZeroPadded(time.minute, 2);
     text.AppendChar(':');
     // Whole milliseconds, so that the digits are those of the rounded value and never "59.1000".
     const int32_t millis = TruncateToInt32(std::floor(time.second * kMillisecondsPerSecond + 0.5));
-    AppendTwoDigits(text, millis / 1000);
+    text.AppendZeroPadded(millis / kMillisecondsPerSecond, 2);
     text.AppendChar('.');
-    text.AppendChar(char('0' + millis / 100 % 10));
-    AppendTwoDigits(text, millis % 100);
+    text.AppendZeroPadded(millis % kMillisecondsPerSecond, 3);
 }
 
 void FormatExposureSeconds(double seconds, char* out, size_t size) {
@@ -233,8 +220,7 @@ void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    for (int32_t scale = unitsPerDay / 10; scale >= 1; scale /= 10)
-        text.AppendChar(char('0' + units / scale % 10));
+    text.AppendZeroPadded(units, decimals);
 }
 
 void FormatInstantText(CalendarDate date, TimeOfDay time, char* out, size_t size) {
@@ -262,19 +248,17 @@ void FormatShownJulianDate(JulianDateParts parts, char* out, size_t size) {
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    for (int32_t scale = kShownUnitsPerDay / 10; scale >= 1; scale /= 10)
-        text.AppendChar(char('0' + units / scale % 10));
+    text.AppendZeroPadded(units, kShownJulianDateDecimals);
 }
 
 void MakeDateStampInputs(CalendarDate date, DayAndSeconds utc, double dayLength, DateStampInputs* inputs) {
     {
         CBoundedText text(inputs->year, sizeof inputs->year);
-        for (int32_t scale = 1000; scale >= 1; scale /= 10)
-            text.AppendChar(char('0' + date.year / scale % 10));
+        text.AppendZeroPadded(date.year, 4);
     }
     {
         CBoundedText text(inputs->month, sizeof inputs->month);
-        AppendTwoDigits(text, date.month);
+        text.AppendZeroPadded(date.month, 2);
     }
     {
         CBoundedText text(inputs->decimalDayLabel, sizeof inputs->decimalDayLabel);

@@ -1,15 +1,14 @@
 #include "obstime/Precession.h"
 
+#include "astro/AngleUnits.h"
+
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr double kRadiansPerArcsecond = kPi / (180.0 * 3600.0);
 constexpr double kJ2000Epoch = 2000.0;      // Julian epoch, years
 constexpr double kYearsPerCentury = 100.0;  // Julian years of 365.25 days
-constexpr double kFullCircleDegrees = 360.0;
 
 // The IAU 1976 precession angles from the mean equator and equinox of the Julian epoch `from`
 // to those of `to` (Lieske et al. 1977, table 5), in radians.

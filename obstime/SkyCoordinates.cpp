@@ -1,14 +1,14 @@
 #include "obstime/SkyCoordinates.h"
 
+#include "astro/AngleUnits.h"
+
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr double kDegreesPerHour = 15.0;
 constexpr double kMinutesPerUnit = 60.0;  // minutes per hour or per degree
 constexpr double kSecondsPerUnit = 3600.0;
-constexpr double kFullCircleDegrees = 360.0;
 constexpr double kHoursPerCircle = 24.0;
 constexpr double kQuarterCircleDegrees = 90.0;
 // Integer digits beyond this many make a number taken as "too large", whatever its value.

@@ -1,5 +1,6 @@
 #include "obstime/TimeScales.h"
 
+#include "astro/CivilCalendar.h"
 #include "obstime/LeapSecondTable.h"
 
 #include <cmath>
@@ -7,14 +8,6 @@
 
 namespace {
 
-constexpr int32_t kSecondsPerHour = 3600;
-constexpr int32_t kSecondsPerMinute = 60;
-constexpr int32_t kDaysPer400Years = 146097;
-constexpr int32_t kDaysPer100Years = 36524;  // a century with no 400-year leap day
-constexpr int32_t kDaysPer4Years = 1461;
-constexpr int32_t kDaysPerYear = 365;
-// Days from 0000 March 1 (proleptic Gregorian) to 1858 November 17, the day of MJD 0.
-constexpr int64_t kMarchZeroToMjdZero = 678881;
 // Julian date of 10000 January 1, 0h: the end of the range the program handles.
 constexpr double kJulianDateOfYear10000 = 5373484.5;
 
@@ -66,42 +59,16 @@ double OffsetOfRule(const DriftRule& rule, int32_t mjd, double dayFraction) {
     return rule.offset + ((double(mjd) - rule.referenceMjd) + dayFraction) * rule.ratePerDay;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
-
 // Days of a date counted from 1858 November 17 (MJD), in the proleptic Gregorian calendar.
-// Years are counted from March so that the leap day closes each year.
 int32_t MjdOfDate(int32_t year, int32_t month, int32_t day) {
-    const int64_t marchYear = int64_t(year) - (month <= 2 ? 1 : 0);
-    const int64_t monthFromMarch = month <= 2 ? month + 9 : month - 3;  // March 0 ... February 11
-    const int64_t days = kDaysPerYear * marchYear + FloorDiv(marchYear, 4) - FloorDiv(marchYear, 100) +
-                         FloorDiv(marchYear, 400) + (153 * monthFromMarch + 2) / 5 + (day - 1);
-    return int32_t(days - kMarchZeroToMjdZero);
+    return int32_t(DaysFromCivil(year, month, day) + kMjdOfUnixEpoch);
 }
 
 void DateOfMjd(int32_t mjd, int32_t* year, int32_t* month, int32_t* day) {
-    const int64_t fromMarchZero = int64_t(mjd) + kMarchZeroToMjdZero;
-    const int64_t era = FloorDiv(fromMarchZero, kDaysPer400Years);
-    int64_t rest = fromMarchZero - era * kDaysPer400Years;  // [0, 146096]
-    // The first three centuries of an era lack their closing leap day; the fourth has it.
-    int64_t century = rest / kDaysPer100Years;
-    if (century > 3) century = 3;
-    rest -= century * kDaysPer100Years;
-    const int64_t quad = rest / kDaysPer4Years;
-    rest -= quad * kDaysPer4Years;
-    int64_t yearInQuad = rest / kDaysPerYear;
-    if (yearInQuad > 3) yearInQuad = 3;
-    rest -= yearInQuad * kDaysPerYear;  // day of the March-based year, 0-365
-    const int64_t monthFromMarch = (5 * rest + 2) / 153;
-    *day = int32_t(rest - (153 * monthFromMarch + 2) / 5 + 1);
-    *month = int32_t(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    *year = int32_t(era * 400 + century * 100 + quad * 4 + yearInQuad + (*month <= 2 ? 1 : 0));
-}
-
-int32_t DaysInMonth(int32_t year, int32_t month) {
-    static const int8_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month != 2) return kDays[month - 1];
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return leap ? 29 : 28;
+    const CivilDate date = CivilFromDays(int64_t(mjd) - kMjdOfUnixEpoch);
+    *year = int32_t(date.year);
+    *month = date.month;
+    *day = date.day;
 }
 
 // A day count moved by a whole number of days given as a double, saturating at the 32-bit range.
@@ -118,7 +85,7 @@ namespace {
 
 bool DateAndTimeExist(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second) {
     if (year < kFirstCalendarYear || year > kLastCalendarYear) return false;
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInCivilMonth(year, month)) return false;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
     return second >= 0.0;  // also refuses NaN
 }

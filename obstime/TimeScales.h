@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "astro/TimeUnits.h"
+
 // An instant in one time scale: the day, and the seconds elapsed in it since its 0h.
 //   mjd: the Modified Julian Day number of the day (Julian day of its 0h minus 2400000.5).
 //   seconds: [0, 86400) in TAI, TT and TDB; in UTC [0, UtcDayLength(mjd)): 86401 s on a day that
@@ -25,7 +27,6 @@ struct DayAndSeconds {
     double seconds;
 };
 
-constexpr double kSecondsPerDay = 86400.0;
 constexpr double kModifiedJulianDayZero = 2400000.5;  // Julian day of MJD 0, 1858 November 17, 0h
 constexpr double kTtMinusTaiSeconds = 32.184;
 
