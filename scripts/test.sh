@@ -84,8 +84,8 @@ else stage_failed "loopback-only sessions" "$logs/loopback-only.log"; cat "$logs
 
 echo "== Windows tests under Wine"
 if ready win64 "Windows tests" && [[ -f build/win64/CTestTestfile.cmake ]]; then
-  scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 \
-    >"$logs/ctest-win64.log" 2>&1
+  VESPARO_DESKTOP_KEEPER=build/win64/tests/harness/desktop-keeper.exe \
+    scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 >"$logs/ctest-win64.log" 2>&1
   count_ctest "Windows tests" "$logs/ctest-win64.log" $?
 fi
 
@@ -95,7 +95,8 @@ fi
 echo "== Windows tests at 144 and 192 DPI"
 if ready win64 "Windows tests at 144 and 192 DPI" && [[ -f build/win64/CTestTestfile.cmake ]]; then
   for dpi in 144 192; do
-    VESPARO_DPI=$dpi scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 \
+    VESPARO_DPI=$dpi VESPARO_DESKTOP_KEEPER=build/win64/tests/harness/desktop-keeper.exe \
+      scripts/with-wine.sh ctest --test-dir build/win64 --output-on-failure -j2 \
       -R 'SystemDpi|^IconButtonTest\.' >"$logs/ctest-win64-${dpi}dpi.log" 2>&1
     count_ctest "Windows tests at $dpi DPI" "$logs/ctest-win64-${dpi}dpi.log" $?
   done

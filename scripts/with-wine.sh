@@ -7,6 +7,8 @@
 #   DISPLAY      the virtual display      WINEPREFIX  the fresh prefix
 #   VESPARO_WINE the 64-bit Wine loader   VESPARO_WINESERVER  its server
 #   VESPARO_SESSION_DIR  a scratch folder removed at the end
+# With VESPARO_DESKTOP_KEEPER=FILE (build/win64/tests/harness/desktop-keeper.exe), Wine's desktop
+# is held open from start to end (tests/harness/DesktopKeeper.cpp says why).
 # With VESPARO_DPI=N in the environment, the session's screen has N dots per inch (96 is 100 %,
 # 144 is 150 %, 192 is 200 %); COMMAND then sees VESPARO_EXPECT_DPI=N too.
 # The whole session (Xvfb, Wine, COMMAND and everything it starts) runs in a network namespace
@@ -88,5 +90,18 @@ wait_wine_server
 # output pipes of the commands that follow and each Wine start is quick.
 "$WINESERVER" -p
 "$WINE" wineboot </dev/null >/dev/null 2>&1
+# With VESPARO_DESKTOP_KEEPER naming tests/harness' desktop-keeper.exe, one hidden window holds
+# Wine's desktop open for the whole session (see that program for why); the session's end stops
+# it with the server.
+if [[ -n ${VESPARO_DESKTOP_KEEPER:-} ]]; then
+  [[ -f $VESPARO_DESKTOP_KEEPER ]] || fail "no desktop keeper at $VESPARO_DESKTOP_KEEPER"
+  "$WINE" "$VESPARO_DESKTOP_KEEPER" "Z:$session/desktop-ready" </dev/null >/dev/null 2>&1 &
+  keeper=$!
+  for _ in $(seq 900); do
+    [[ -e $session/desktop-ready ]] || ! kill -0 "$keeper" 2>/dev/null && break
+    sleep 0.1
+  done
+  [[ -e $session/desktop-ready ]] || fail "the desktop keeper did not start"
+fi
 
 "$@"
