@@ -11,11 +11,6 @@ public:
     int GetCount() const { return Send(CB_GETCOUNT, 0, 0); }
     int GetCurSel() const { return Send(CB_GETCURSEL, 0, 0); }
     int SetCurSel(int index) { return Send(CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
-    int GetLBTextLen(int index) const { return Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0); }
-    // Copies entry `index` into `buffer`, which must hold GetLBTextLen(index) + 1 bytes.
-    int GetLBText(int index, char* buffer) const {
-        return Send(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
-    }
 
 private:
     int Send(UINT message, WPARAM wParam, LPARAM lParam) const {

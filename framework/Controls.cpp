@@ -70,19 +70,6 @@ void CToolTipCtrl::UpdateTipText(LPCSTR text, CWnd* wnd, UINT_PTR id) {
     SendMessage(TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void CToolTipCtrl::GetText(char* buffer, CWnd* wnd, UINT_PTR id) const {
-    if (!buffer) return;
-    buffer[0] = '\0';
-    if (!m_hWnd || !wnd) return;
-    TOOLINFOA info = MakeToolInfo(wnd, id);
-    info.lpszText = buffer;
-    ::SendMessageA(m_hWnd, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&info));
-}
-
-int CToolTipCtrl::GetToolCount() const {
-    return m_hWnd ? static_cast<int>(::SendMessageA(m_hWnd, TTM_GETTOOLCOUNT, 0, 0)) : 0;
-}
-
 void CToolTipCtrl::RelayEvent(MSG* msg) {
     if (m_hWnd && msg) SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
 }

@@ -43,7 +43,6 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
 }
 
 COLORREF CDC::SetTextColor(COLORREF color) { return m_hDC ? ::SetTextColor(m_hDC, color) : CLR_INVALID; }
-COLORREF CDC::SetBkColor(COLORREF color) { return m_hDC ? ::SetBkColor(m_hDC, color) : CLR_INVALID; }
 int CDC::SetBkMode(int mode) { return m_hDC ? ::SetBkMode(m_hDC, mode) : 0; }
 int CDC::GetClipBox(LPRECT rect) const { return m_hDC ? ::GetClipBox(m_hDC, rect) : ERROR; }
 

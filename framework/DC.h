@@ -35,7 +35,6 @@ public:
     HGDIOBJ SelectObject(const CGdiObject& object) { return SelectObject(object.m_hObject); }
 
     COLORREF SetTextColor(COLORREF color);
-    COLORREF SetBkColor(COLORREF color);
     int SetBkMode(int mode);
     int GetClipBox(LPRECT rect) const;
     CPoint SetWindowOrg(int x, int y);

@@ -6,9 +6,6 @@
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
-    void SetSel(int start, int end) {
-        if (m_hWnd) SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
-    }
     void LimitText(int maxChars = 0) {
         if (m_hWnd) SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars));
     }

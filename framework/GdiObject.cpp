@@ -29,11 +29,6 @@ BOOL CGdiObject::AttachCreated(HGDIOBJ handle) {
     return FALSE;
 }
 
-int CGdiObject::GetObject(int size, void* buffer) const {
-    if (!m_hObject) return 0;
-    return ::GetObjectA(m_hObject, size, buffer);
-}
-
 BOOL CFont::CreateFontIndirect(const LOGFONTA* desc) {
     if (m_hObject || !desc) return FALSE;
     return AttachCreated(::CreateFontIndirectA(desc));

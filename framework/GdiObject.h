@@ -25,8 +25,6 @@ public:
     // Takes ownership of a handle this object's creating call just made (counted in the object
     // tally); deletes it again when it cannot be taken.
     BOOL AttachCreated(HGDIOBJ handle);
-    // Copies the object's description (LOGFONT, BITMAP, ...) into `buffer`; bytes copied or 0.
-    int GetObject(int size, void* buffer) const;
 
     HGDIOBJ m_hObject = nullptr;
 };

@@ -38,12 +38,6 @@ public:
         top += dy;
         bottom += dy;
     }
-    void SetRect(int l, int t, int r, int b) {
-        left = l;
-        top = t;
-        right = r;
-        bottom = b;
-    }
     bool operator==(const RECT& r) const {
         return left == r.left && top == r.top && right == r.right && bottom == r.bottom;
     }

@@ -26,11 +26,6 @@ BOOL CIcon::LoadFromResource(UINT id, int width, int height) {
                 false);
 }
 
-BOOL CIcon::CopyIconFrom(HICON source) {
-    Destroy();
-    return source != nullptr && Take(::CopyIcon(source), false);
-}
-
 BOOL CIcon::CopyCursorFrom(HCURSOR source) {
     Destroy();
     return source != nullptr && Take(::CopyIcon(source), true);

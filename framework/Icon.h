@@ -25,10 +25,9 @@ public:
     // standard icon size. What the object held is destroyed first. FALSE, holding nothing, when
     // there is no such icon.
     BOOL LoadFromResource(UINT id, int width, int height);
-    // Takes a copy of `source`, an icon or a cursor that stays its owner's (a shared handle, or
-    // one of a module about to be released). What the object held is destroyed first. FALSE,
-    // holding nothing, when no copy could be made.
-    BOOL CopyIconFrom(HICON source);
+    // Takes a copy of `source`, a cursor that stays its owner's (a shared handle, or one of a
+    // module about to be released). What the object held is destroyed first. FALSE, holding
+    // nothing, when no copy could be made.
     BOOL CopyCursorFrom(HCURSOR source);
     // Destroys the handle held, if any. A cursor that the pointer still shows is replaced by the
     // arrow first: the system refuses to destroy the cursor in use.

@@ -54,14 +54,9 @@ CMenu CMenu::GetSubMenu(int pos) const {
 UINT CMenu::GetMenuItemID(int pos) const {
     return m_hMenu ? ::GetMenuItemID(m_hMenu, pos) : static_cast<UINT>(-1);
 }
-int CMenu::GetMenuItemCount() const { return m_hMenu ? ::GetMenuItemCount(m_hMenu) : -1; }
 
 BOOL CMenu::SetDefaultItem(UINT item, BOOL byPosition) {
     return m_hMenu ? ::SetMenuDefaultItem(m_hMenu, item, byPosition) : FALSE;
-}
-
-UINT CMenu::GetDefaultItem(UINT flags, BOOL byPosition) const {
-    return m_hMenu ? ::GetMenuDefaultItem(m_hMenu, byPosition, flags) : static_cast<UINT>(-1);
 }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect) {

@@ -36,9 +36,7 @@ public:
     // The popup at `pos`, borrowed; its m_hMenu is null when there is none.
     CMenu GetSubMenu(int pos) const;
     UINT GetMenuItemID(int pos) const;  // (UINT)-1 for a submenu or a missing item
-    int GetMenuItemCount() const;
     BOOL SetDefaultItem(UINT item, BOOL byPosition = FALSE);
-    UINT GetDefaultItem(UINT flags, BOOL byPosition = FALSE) const;
     // Shows the menu as a popup; the chosen command goes to `owner` as WM_COMMAND.
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
 

@@ -47,7 +47,6 @@ public:
         m_bLocked = FALSE;
         return m_pSection->Unlock();
     }
-    BOOL IsLocked() const { return m_bLocked; }
 
 private:
     CCriticalSection* m_pSection;

@@ -15,9 +15,6 @@ public:
     // Adds tool `id` of `wnd`: the rectangle (client coordinates of wnd) and its text.
     BOOL AddTool(CWnd* wnd, LPCSTR text, LPCRECT rect, UINT_PTR id);
     void UpdateTipText(LPCSTR text, CWnd* wnd, UINT_PTR id);
-    // The tool's current text into `buffer` (at least 80 bytes, the tooltip's own limit).
-    void GetText(char* buffer, CWnd* wnd, UINT_PTR id) const;
-    int GetToolCount() const;
     void RelayEvent(MSG* msg);
 
 private:

@@ -358,9 +358,6 @@ BOOL CWnd::KillTimer(UINT_PTR id) { return AfxKillTimer(m_hWnd, id); }
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return m_hWnd ? ::SendMessageA(m_hWnd, message, wParam, lParam) : 0;
 }
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return m_hWnd ? ::PostMessageA(m_hWnd, message, wParam, lParam) : FALSE;
-}
 int CWnd::GetWindowText(char* buffer, int size) const {
     if (!buffer || size <= 0) return 0;
     buffer[0] = '\0';
@@ -370,13 +367,7 @@ int CWnd::GetWindowTextLength() const { return m_hWnd ? ::GetWindowTextLengthA(m
 BOOL CWnd::SetWindowText(LPCSTR text) { return m_hWnd ? ::SetWindowTextA(m_hWnd, text) : FALSE; }
 BOOL CWnd::ShowWindow(int command) { return m_hWnd ? ::ShowWindow(m_hWnd, command) : FALSE; }
 BOOL CWnd::UpdateWindow() { return m_hWnd ? ::UpdateWindow(m_hWnd) : FALSE; }
-BOOL CWnd::IsWindow() const { return m_hWnd ? ::IsWindow(m_hWnd) : FALSE; }
-BOOL CWnd::IsWindowVisible() const { return m_hWnd ? ::IsWindowVisible(m_hWnd) : FALSE; }
-BOOL CWnd::IsWindowEnabled() const { return m_hWnd ? ::IsWindowEnabled(m_hWnd) : FALSE; }
 BOOL CWnd::EnableWindow(BOOL enable) { return m_hWnd ? ::EnableWindow(m_hWnd, enable) : FALSE; }
-CWnd* CWnd::GetDlgItem(int id) const { return m_hWnd ? FromHandle(::GetDlgItem(m_hWnd, id)) : nullptr; }
-int CWnd::GetDlgCtrlID() const { return m_hWnd ? ::GetDlgCtrlID(m_hWnd) : 0; }
-CWnd* CWnd::GetParent() const { return m_hWnd ? FromHandle(::GetParent(m_hWnd)) : nullptr; }
 CWnd* CWnd::SetFocus() { return m_hWnd ? FromHandle(::SetFocus(m_hWnd)) : nullptr; }
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
     if (!caption) caption = AfxGetAppName();
@@ -405,9 +396,6 @@ BOOL CWnd::ClientToScreen(LPPOINT point) const { return m_hWnd ? ::ClientToScree
 BOOL CWnd::ScreenToClient(LPPOINT point) const { return m_hWnd ? ::ScreenToClient(m_hWnd, point) : FALSE; }
 BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     return m_hWnd ? ::SetWindowPos(m_hWnd, insertAfter, x, y, width, height, flags) : FALSE;
-}
-BOOL CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
-    return m_hWnd ? ::MoveWindow(m_hWnd, x, y, width, height, repaint) : FALSE;
 }
 HFONT CWnd::GetFont() const {
     return m_hWnd ? reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)) : nullptr;

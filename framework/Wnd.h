@@ -104,19 +104,12 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
     BOOL KillTimer(UINT_PTR id);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     int GetWindowText(char* buffer, int size) const;  // copies at most size - 1 characters
     int GetWindowTextLength() const;
     BOOL SetWindowText(LPCSTR text);
     BOOL ShowWindow(int command);
     BOOL UpdateWindow();
-    BOOL IsWindow() const;
-    BOOL IsWindowVisible() const;
-    BOOL IsWindowEnabled() const;
     BOOL EnableWindow(BOOL enable = TRUE);
-    CWnd* GetDlgItem(int id) const;
-    int GetDlgCtrlID() const;
-    CWnd* GetParent() const;
     CWnd* SetFocus();
     int MessageBox(LPCSTR text, LPCSTR caption = nullptr,
                    UINT type = MB_OK);  // null caption: application title
@@ -131,7 +124,6 @@ public:
     BOOL ClientToScreen(LPPOINT point) const;
     BOOL ScreenToClient(LPPOINT point) const;
     BOOL SetWindowPos(HWND insertAfter, int x, int y, int width, int height, UINT flags);
-    BOOL MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     HFONT GetFont() const;
     void SetFont(HFONT font, BOOL redraw = TRUE);
     CWnd* SetCapture();

@@ -49,7 +49,7 @@ public:
         if (!frame->Create(nullptr, "Vezuroru", WS_OVERLAPPEDWINDOW)) return FALSE;
         frame->ShowWindow(SW_HIDE);
         frame->UpdateWindow();
-        frame->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
+        ::PostMessageA(frame->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
         return TRUE;
     }
     int ExitInstance() override {

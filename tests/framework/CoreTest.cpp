@@ -75,7 +75,7 @@ bool FreeForOtherThread(CCriticalSection* cs) {
 
 int LockedEarlyReturn(CCriticalSection* cs, bool early, bool* lockedInside) {
     CSingleLock lock(cs, TRUE);
-    *lockedInside = lock.IsLocked() != FALSE;
+    *lockedInside = !FreeForOtherThread(cs);
     if (early) return 1;
     return 2;
 }
@@ -97,7 +97,6 @@ TEST(SingleLock, HeldWhileInScope) {
         CSingleLock lock(&cs, TRUE);
         EXPECT_FALSE(FreeForOtherThread(&cs));
         lock.Unlock();
-        EXPECT_FALSE(lock.IsLocked());
         // The probe thread that was blocked gets the section now; wait for it to be free again.
         EXPECT_TRUE(FreeForOtherThread(&cs));
     }

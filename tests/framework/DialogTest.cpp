@@ -17,6 +17,7 @@
 #include "TestResources.h"
 #include "ToolTipCtrl.h"
 #include "WinApp.h"
+#include "tests/support/ControlText.h"
 #include "tests/support/Pump.h"
 
 namespace {
@@ -168,8 +169,8 @@ TEST(Dialog, InitAttachesControlsAndProgramTextRaisesChange) {
         EXPECT_EQ(d.m_combo.GetCurSel(), 1);
         EXPECT_EQ(d.m_comboChanges, 0);
         char entry[16] = "";
-        ASSERT_EQ(d.m_combo.GetLBTextLen(1), 8);
-        d.m_combo.GetLBText(1, entry);
+        ASSERT_EQ(::SendMessageA(d.m_combo.m_hWnd, CB_GETLBTEXTLEN, 1, 0), 8);
+        ::SendMessageA(d.m_combo.m_hWnd, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(entry));
         EXPECT_STREQ(entry, "Filtre R");
         // The label's template text arrives as code page 1252 bytes.
         char label[16];
@@ -195,7 +196,7 @@ TEST(Dialog, InitAttachesControlsAndProgramTextRaisesChange) {
 
 TEST(Dialog, ModalLoopShowsQueuedMessagesToTheControlObjectFirst) {
     CProbeDialog dlg;
-    dlg.onInit = [](CProbeDialog& d) { d.m_label.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)); };
+    dlg.onInit = [](CProbeDialog& d) { ::PostMessageA(d.m_label.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1)); };
     dlg.onStep = [](CProbeDialog& d) {
         if (d.m_label.m_mouseMovesSeen > 0) d.EndDialog(IDOK);
     };
@@ -242,7 +243,7 @@ TEST(Dialog, ModalLoopServesOtherWindowsAndNestsASecondDialog) {
     int postedSeenInsideInner = 0;
     outer.onInit = [&](CProbeDialog&) {
         other->SetTimer(1, 10);
-        other->PostMessage(kProbePostedMessage);
+        ::PostMessageA(other->m_hWnd, kProbePostedMessage, 0, 0);
     };
     outer.onStep = [&](CProbeDialog& d) {
         if (other->m_ticks < 2 || other->m_posted < 1 || innerStarted) return;
@@ -251,8 +252,8 @@ TEST(Dialog, ModalLoopServesOtherWindowsAndNestsASecondDialog) {
         // A second modal dialog from inside the first one's loop, owned by the first.
         CProbeDialog inner(&d, IDD_SECOND);
         inner.onInit = [&](CProbeDialog&) {
-            outerDisabledDuringInner = !d.IsWindowEnabled();
-            other->PostMessage(kProbePostedMessage);
+            outerDisabledDuringInner = !::IsWindowEnabled(d.m_hWnd);
+            ::PostMessageA(other->m_hWnd, kProbePostedMessage, 0, 0);
         };
         inner.onStep = [&](CProbeDialog& i) {
             if (other->m_posted >= 2) {
@@ -261,7 +262,7 @@ TEST(Dialog, ModalLoopServesOtherWindowsAndNestsASecondDialog) {
             }
         };
         innerResult = inner.DoModal();
-        EXPECT_TRUE(d.IsWindowEnabled()) << "the owner is enabled again when the inner dialog ends";
+        EXPECT_TRUE(::IsWindowEnabled(d.m_hWnd)) << "the owner is enabled again when the inner dialog ends";
         d.EndDialog(IDOK);
     };
     EXPECT_EQ(outer.DoModal(), IDOK);
@@ -288,7 +289,7 @@ TEST(Dialog, AnEndedDialogIsHiddenAndDeafAtOnceWhileAnInnerLoopStillRuns) {
         CProbeDialog inner(other, IDD_SECOND);
         inner.onInit = [&](CProbeDialog& i) {
             d.EndDialog(IDCANCEL);
-            outerVisibleAfterEnd = d.IsWindowVisible() != FALSE;
+            outerVisibleAfterEnd = ::IsWindowVisible(d.m_hWnd) != FALSE;
             outerContinuesAfterEnd = d.ContinueModal() != FALSE;
             // Keyboard input aimed at the ended dialog is swallowed: Enter reaches no OnOK.
             ::PostMessageA(d.m_edit.m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
@@ -318,9 +319,9 @@ TEST(Dialog, RunsFromInsideASentMessageAndLeavesAHiddenOwnerAlone) {
     hidden->m_onRunDialog = [&]() -> LRESULT {
         CProbeDialog dlg(hidden);
         dlg.onInit = [&](CProbeDialog& d) {
-            ownerEnabledInside = hidden->IsWindowEnabled() != FALSE;
+            ownerEnabledInside = ::IsWindowEnabled(hidden->m_hWnd) != FALSE;
             ownerInside = ::GetWindow(d.m_hWnd, GW_OWNER);
-            hidden->PostMessage(kProbePostedMessage);
+            ::PostMessageA(hidden->m_hWnd, kProbePostedMessage, 0, 0);
         };
         dlg.onStep = [&](CProbeDialog& d) {
             if (hidden->m_posted > 0) d.EndDialog(IDOK);
@@ -394,13 +395,10 @@ TEST(ToolTipCtrl, HoldsOneToolWhoseTextCanChange) {
         CToolTipCtrl tip;
         ASSERT_TRUE(tip.Create(&d.m_label));
         EXPECT_TRUE(tip.AddTool(&d.m_label, "http://a.example/", nullptr, 1));
-        EXPECT_EQ(tip.GetToolCount(), 1);
-        char text[80];
-        tip.GetText(text, &d.m_label, 1);
-        EXPECT_STREQ(text, "http://a.example/");
+        EXPECT_EQ(::SendMessageA(tip.m_hWnd, TTM_GETTOOLCOUNT, 0, 0), 1);
+        EXPECT_EQ(ToolTipText(tip.m_hWnd, d.m_label.m_hWnd, 1), "http://a.example/");
         tip.UpdateTipText("mailto:", &d.m_label, 1);
-        tip.GetText(text, &d.m_label, 1);
-        EXPECT_STREQ(text, "mailto:");
+        EXPECT_EQ(ToolTipText(tip.m_hWnd, d.m_label.m_hWnd, 1), "mailto:");
         // (Relaying the pointer's moves, which makes the tip appear, is tested through the
         // hyperlink label, the one control that relays them.)
         d.EndDialog(IDOK);

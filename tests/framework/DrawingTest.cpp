@@ -15,7 +15,7 @@ TEST(GdiObject, EachOwnerFreesItsHandle) {
         ASSERT_TRUE(f.CreateFontIndirect(&desc));
         EXPECT_FALSE(f.CreateFontIndirect(&desc)) << "one handle per object";
         LOGFONTA back{};
-        ASSERT_GT(f.GetObject(sizeof back, &back), 0);
+        ASSERT_GT(::GetObjectA(f.m_hObject, sizeof back, &back), 0);
         EXPECT_TRUE(back.lfUnderline);
         CBrush b(RGB(1, 2, 3));
         CPen p(PS_SOLID, 0, RGB(4, 5, 6));

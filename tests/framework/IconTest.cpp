@@ -56,35 +56,25 @@ TEST(Icon, LoadsAHandleOfItsOwnAtTheSizeAskedAndDestroysIt) {
 
 // A shared icon or cursor stays its owner's: the copy is what goes. A cursor copy goes even while
 // the pointer shows it (the system refuses to destroy the cursor in use).
-TEST(Icon, CopiesSharedIconsAndCursorsAndDestroysOnlyTheCopies) {
+TEST(Icon, CopiesASharedCursorAndDestroysOnlyTheCopy) {
     const long before = LiveIcons();
-    const HICON sharedIcon = ::LoadIconA(nullptr, IDI_APPLICATION);
     const HCURSOR sharedCursor = ::LoadCursorA(nullptr, IDC_CROSS);
-    ASSERT_NE(sharedIcon, nullptr);
     ASSERT_NE(sharedCursor, nullptr);
-    HICON iconCopy = nullptr;
     HCURSOR cursorCopy = nullptr;
     {
-        CIcon icon;
         CIcon cursor;
-        ASSERT_TRUE(icon.CopyIconFrom(sharedIcon));
         ASSERT_TRUE(cursor.CopyCursorFrom(sharedCursor));
-        iconCopy = icon;
         cursorCopy = cursor;
-        EXPECT_NE(iconCopy, sharedIcon);
         EXPECT_NE(cursorCopy, sharedCursor);
-        EXPECT_EQ(LiveIcons(), before + 2);
+        EXPECT_EQ(LiveIcons(), before + 1);
         ::SetCursor(cursorCopy);
     }
     EXPECT_EQ(LiveIcons(), before);
-    EXPECT_FALSE(IsAlive(iconCopy));
     EXPECT_FALSE(IsAlive(cursorCopy)) << "the cursor in use was not destroyed";
     EXPECT_NE(::GetCursor(), cursorCopy);
-    EXPECT_TRUE(IsAlive(sharedIcon));
     EXPECT_TRUE(IsAlive(sharedCursor));
 
     CIcon none;
-    EXPECT_FALSE(none.CopyIconFrom(nullptr));
     EXPECT_FALSE(none.CopyCursorFrom(nullptr));
     EXPECT_EQ(LiveIcons(), before);
 }

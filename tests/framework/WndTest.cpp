@@ -301,7 +301,7 @@ TEST(WinApp, ExitCommandEndsRunWithZeroAndDeletesTheMainFrame) {
     app.m_pMainWnd = frame;
     ASSERT_TRUE(frame->Create(nullptr, "Cadre principal"));
     frame->ShowWindow(SW_HIDE);
-    frame->PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
+    ::PostMessageA(frame->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_TRUE(deleted);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
@@ -479,7 +479,7 @@ TEST(Wnd, AttachDetachAndTemporaryWrappers) {
     ASSERT_NE(temp, nullptr);
     EXPECT_EQ(CWnd::FromHandle(child), temp);
     EXPECT_EQ(CWnd::FromHandlePermanent(child), nullptr);
-    EXPECT_EQ(frame->GetDlgItem(77), temp);
+    EXPECT_EQ(CWnd::FromHandle(::GetDlgItem(frame->m_hWnd, 77)), temp);
 
     CStatic attached;
     EXPECT_TRUE(attached.Attach(child));
@@ -555,8 +555,8 @@ TEST(Menu, LoadsSubmenusDefaultsAndOwnsOnlyWhatItLoaded) {
             EXPECT_EQ(sub.GetMenuItemID(0), static_cast<UINT>(ID_PROBE_FIRST));
             EXPECT_EQ(sub.GetMenuItemID(4), static_cast<UINT>(ID_APP_EXIT));
             EXPECT_TRUE(sub.SetDefaultItem(2, TRUE));
-            EXPECT_EQ(sub.GetDefaultItem(0, TRUE), 2u);
-            EXPECT_EQ(sub.GetDefaultItem(0, FALSE), static_cast<UINT>(ID_PROBE_DEFAULT));
+            EXPECT_EQ(::GetMenuDefaultItem(sub.m_hMenu, TRUE, 0), 2u);
+            EXPECT_EQ(::GetMenuDefaultItem(sub.m_hMenu, FALSE, 0), static_cast<UINT>(ID_PROBE_DEFAULT));
         }
         EXPECT_TRUE(::IsMenu(popup)) << "a borrowed submenu survives its CMenu";
         EXPECT_EQ(menu.GetSubMenu(3).m_hMenu, nullptr) << "a separator has no submenu";

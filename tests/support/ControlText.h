@@ -2,6 +2,7 @@
 // a control shows and the control that has the focus.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -15,4 +16,17 @@ inline std::string ControlText(HWND dialog, int id) {
 inline int FocusedControlId(HWND dialog) {
     HWND focus = ::GetFocus();
     return focus && ::GetParent(focus) == dialog ? ::GetDlgCtrlID(focus) : 0;
+}
+
+// The text a tooltip `tip` holds for tool `id` of window `tool` (the tooltip keeps at most 80
+// characters of it).
+inline std::string ToolTipText(HWND tip, HWND tool, UINT_PTR id) {
+    char text[256] = "";
+    TOOLINFOA info{};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.hwnd = tool;
+    info.uId = id;
+    info.lpszText = text;
+    ::SendMessageA(tip, TTM_GETTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    return text;
 }

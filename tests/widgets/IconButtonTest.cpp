@@ -127,7 +127,7 @@ public:
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
                 if (ink(At(x, y)))
-                    box.SetRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
+                    box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y),
                                 std::max<int>(box.right, x + 1), std::max<int>(box.bottom, y + 1));
         return box.IsRectEmpty() ? CRect() : box;
     }
@@ -167,7 +167,7 @@ std::unique_ptr<Canvas> Render(CWnd& button) {
 void DrawDirect(CIconButton& button, Canvas& canvas, const CRect& item, UINT state) {
     DRAWITEMSTRUCT dis{};
     dis.CtlType = ODT_BUTTON;
-    dis.CtlID = static_cast<UINT>(button.GetDlgCtrlID());
+    dis.CtlID = static_cast<UINT>(::GetDlgCtrlID(button.m_hWnd));
     dis.itemAction = ODA_DRAWENTIRE;
     dis.itemState = state;
     dis.hwndItem = button.m_hWnd;
@@ -650,7 +650,7 @@ TEST_F(IconButtonTest, LosingTheFocusEndsHoverAndLeavesTheCapture) {
 
 TEST_F(IconButtonTest, CaptureTakenByAnotherControlIsLeftToIt) {
     CProbeButton& b = m_host.m_report;
-    CWnd* plain = m_host.GetDlgItem(IDC_PLAIN_BUTTON);
+    CWnd* plain = CWnd::FromHandle(::GetDlgItem(m_host.m_hWnd, IDC_PLAIN_BUTTON));
     ASSERT_NE(plain, nullptr);
     plain->SetFocus();
     MoveTo(m_inside);

@@ -16,6 +16,7 @@
 
 #include "framework/Dialog.h"
 #include "framework/ObjectTally.h"
+#include "tests/support/ControlText.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/ModalWatcher.h"
 #include "tests/widgets/LinkTestSupport.h"
@@ -31,11 +32,7 @@ constexpr COLORREF kHoverColour = RGB(255, 0, 0);
 // A label whose inner parts the test can look at.
 class CProbeLabel : public CLinkLabel {
 public:
-    std::string TipText() const {
-        char text[256] = "";
-        m_urlTip.GetText(text, const_cast<CProbeLabel*>(this), kLinkToolId);
-        return text;
-    }
+    std::string TipText() const { return ToolTipText(m_urlTip.GetSafeHwnd(), m_hWnd, kLinkToolId); }
     RECT ToolRect() const {
         TOOLINFOA info{};
         info.cbSize = TTTOOLINFOA_V2_SIZE;
