@@ -246,7 +246,7 @@ for s in "${!failed_steps[@]}"; do total_failed=$((total_failed + failed_steps[$
 
 echo "== soak summary ($program build)"
 echo "driven: ${driven}s after the warm-up, $cycle cycles in all"
-for s in hover menu about dialogs taskbar_created; do
+for s in hover menu about dialogs observation taskbar_created; do
   printf '  %-16s %5s done, %s tripped\n' "$s" "${done_steps[$s]:-0}" "${failed_steps[$s]:-0}"
 done
 if (( alive )); then
