@@ -99,11 +99,8 @@ step_menu() {  # the tray menu opened and dismissed
 }
 
 step_about() {  # the About box from the menu, a link hovered, OK
-  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
-  click_menu_item "$MENU_RECORD" "&A propos de Vesparo!"
-  local about link l t r b
-  expect_window "no About box" --title "$ABOUT_TITLE"
-  about=$WINDOW_HWND
+  open_from_tray_menu "&A propos de Vesparo!" "no About box" --title "$ABOUT_TITLE"
+  local about=$WINDOW_HWND link l t r b
   link=$(control "$about" "$IDC_PRODUCT_LINK") || fail "no product link in the About box"
   IFS=, read -r l t r b <<<"$(field rect "$link")"
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.3 mousemove $((l - 20)) $((t - 20)) sleep 0.2

@@ -395,10 +395,18 @@ expect_gone() {
   local message=$1; shift
   probe wait-gone --pid "$PROGRAM_WINPID" --visible "$@" --timeout 5000 >/dev/null || fail "$message"
 }
-# open_report_dialog CONVERSION_HWND: "Compte rendu" clicked in that conversion dialog; the report
-# dialog's record and handle in WINDOW_RECORD and WINDOW_HWND (expect_window).
+# open_from_tray_menu ITEM MESSAGE FILTER...: the tray menu's ITEM clicked; the window it opens in
+# WINDOW_RECORD and WINDOW_HWND, as expect_window MESSAGE FILTER... sets them.
+open_from_tray_menu() {
+  local item=$1; shift
+  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  click_menu_item "$MENU_RECORD" "$item"
+  expect_window "$@"
+}
+# open_report_dialog DIALOG_HWND [BUTTON_ID]: "Compte rendu" clicked in that dialog (the conversion
+# dialog's IDC_REPORT_BUTTON, or BUTTON_ID); the report dialog in WINDOW_RECORD and WINDOW_HWND.
 open_report_dialog() {
-  click_control "$1" "$IDC_REPORT_BUTTON"
+  click_control "$1" "${2:-$IDC_REPORT_BUTTON}"
   expect_window "\"Compte rendu\" opened no report dialog" --title "$REPORT_TITLE"
 }
 # probe_text HWND [ID]: hex of the window's (or its control's) text.

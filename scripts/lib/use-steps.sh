@@ -55,9 +55,7 @@ escape_both_dialogs() {
 }
 
 step_observation() {  # the observation times dialog from the menu, an exposure and a place typed
-  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
-  click_menu_item "$MENU_RECORD" "Temps de l'&observation..."
-  expect_window "no observation times dialog" --title "$OBSERVATION_TITLE"
+  open_from_tray_menu "Temps de l'&observation..." "no observation times dialog" --title "$OBSERVATION_TITLE"
   local dialog=$WINDOW_HWND id_text
   for id_text in "$IDC_OBS_DATE_EDIT:2023-03-14" "$IDC_OBS_TIME_EDIT:21:05:33.250" "$IDC_OBS_EXPOSURE_EDIT:120" \
                  "$IDC_OBS_RA_EDIT:39.3582" "$IDC_OBS_DEC_EDIT:+69.6382"; do
