@@ -18,20 +18,12 @@ trap 'rm -rf "$work"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$work/cg.%p" \
   "$root/build/bench/bench/vesparo-bench" --instructions "$calls" >"$work/valgrind.log" 2>&1 ||
   { cat "$work/valgrind.log" >&2; exit 1; }
-python3 - "$work" "$calls" "$micro_json" <<'PY'
-import glob, json, os, re, sys
-work, calls, micro_json = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-counts = {}
-for path in glob.glob(os.path.join(work, "cg.*.*")):
-    name = total = None
-    with open(path) as f:
-        for line in f:
-            m = re.match(r"desc: Trigger: Client Request: (.*)", line)
-            if m: name = m.group(1).strip()
-            m = re.match(r"summary: (\d+)", line)
-            if m: total = int(m.group(1))
-    if name and total is not None: counts[name] = total
-loop = counts.pop("Loop/empty", 0) / calls
+python3 -B - "$root/bench" "$work" "$calls" "$micro_json" <<'PY'
+import json, os, sys
+sys.path.insert(0, sys.argv[1])
+from callgrind_counts import instructions_per_call
+work, calls, micro_json = sys.argv[2], int(sys.argv[3]), sys.argv[4]
+instructions, loop = instructions_per_call(work, calls)
 # The targets, judged on instructions per call: Vesparo / peer at most this.
 targets = {("CalendarToJulianDay", "eraCal2jd"): 1.0, ("TrayTooltip", "eraCal2jd+snprintf"): 0.5,
            ("TrayTooltip", "eraJd2cal+snprintf"): 0.5, ("JulianDayToCalendarText", "eraJd2cal+snprintf"): 0.5}
@@ -43,7 +35,7 @@ if micro_json and os.path.exists(micro_json):
             unit = {"ns": 1, "us": 1e3, "ms": 1e6}[b.get("time_unit", "ns")]
             times.setdefault(b["run_name"], {})[agg] = b["cpu_time"] * unit
 groups = {}
-for name in sorted(counts):  # keep each operation's sides together, Vesparo first
+for name in sorted(instructions):  # keep each operation's sides together, Vesparo first
     op, side = name.split("/", 1)
     groups.setdefault(op, []).append(side)
 print(f"Instructions per call under callgrind ({calls} calls each over the 64 inputs; the empty loop's "
@@ -51,9 +43,9 @@ print(f"Instructions per call under callgrind ({calls} calls each over the 64 in
 print(f"{'operation':<26} {'side':<36} {'instr/call':>11} {'ratio':>7} {'best ns':>9} {'median ns':>10}")
 for op, sides in groups.items():
     sides.sort(key=lambda s: (s != "Vesparo", s))
-    ours = counts[f"{op}/Vesparo"] / calls - loop
+    ours = instructions[f"{op}/Vesparo"]
     for side in sides:
-        per_call = counts[f"{op}/{side}"] / calls - loop
+        per_call = instructions[f"{op}/{side}"]
         ratio = "" if side == "Vesparo" else f"{ours / per_call:.2f}"
         t = times.get(f"{op}/{side}", {})
         best = f"{t['min']:.1f}" if "min" in t else "-"

@@ -32,19 +32,11 @@ valgrind --tool=callgrind --callgrind-out-file="$work/cg.%p" \
   { cat "$work/valgrind.log" >&2; exit 1; }
 echo
 echo "Instructions per call under callgrind ($calls calls each over 256 pairs, the empty loop's subtracted):"
-python3 - "$work" "$calls" <<'PY'
-import glob, os, re, sys
-work, calls = sys.argv[1], int(sys.argv[2])
-counts = {}
-for path in glob.glob(os.path.join(work, "cg.*.*")):
-    name = total = None
-    for line in open(path):
-        m = re.match(r"desc: Trigger: Client Request: (.*)", line)
-        if m: name = m.group(1).strip()
-        m = re.match(r"summary: (\d+)", line)
-        if m: total = int(m.group(1))
-    if name and total is not None: counts[name] = total
-loop = counts.pop("Loop/empty", 0) / calls
+python3 -B - "$root/bench" "$work" "$calls" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from callgrind_counts import instructions_per_call
+instructions, _ = instructions_per_call(sys.argv[2], int(sys.argv[3]))
 for name in ("HJD/Vesparo", "ComputeObservationTimes/Vesparo", "eraEpv00/ERFA"):
-    if name in counts: print(f"  {name:<34} {counts[name] / calls - loop:>10,.0f}")
+    if name in instructions: print(f"  {name:<34} {instructions[name]:>10,.0f}")
 PY

@@ -10,12 +10,16 @@ written with 15 decimals (exact to 1e-15 s).
 The rules are written here afresh from their sources, not taken from the program: TAI - UTC from
 the IERS list Debian ships (/usr/share/zoneinfo/leap-seconds.list) from 1972, and before that the
 USNO's published 1960-1971 offsets and rates (as ERFA's eraDat carries them); a UTC day lasts
-86,400 s plus the step of TAI - UTC at its end (eraUtctai's rule). Starts are drawn from a fixed
+86,400 s plus the step of TAI - UTC at its end (eraUtctai's rule); calendar dates and Modified
+Julian Days convert through ERFA's own eraCal2jd and eraJd2cal (python3-erfa, hence Debian's
+/usr/bin/python3), not through a day count like the program's. Starts are drawn from a fixed
 seed: half spread over 1960 to 2027, half within a minute of the ends of the days where UTC
 stepped."""
 import random
 import sys
 from fractions import Fraction as F
+
+import erfa
 
 DRIFT = [  # first MJD, offset, reference MJD, rate per day (USNO tai-utc.dat)
     (36934, "1.4178180", 37300, "0.0012960"), (37300, "1.4228180", 37300, "0.0012960"),
@@ -80,22 +84,17 @@ def utc_of_tai(t):
     raise RuntimeError("no UTC day")
 
 
+# Whole days convert exactly: the Julian Day is passed to ERFA split as 2400000.5 + MJD.
+MJD_ZERO = 2400000.5  # the Julian Day of MJD 0
+
+
 def mjd_of_date(y, m, d):
-    a = (14 - m) // 12
-    yy, mm = y + 4800 - a, m + 12 * a - 3
-    return d + (153 * mm + 2) // 5 + 365 * yy + yy // 4 - yy // 100 + yy // 400 - 32045 - 2400001
+    return int(erfa.cal2jd(y, m, d)[1])
 
 
 def date_of_mjd(mjd):
-    l = mjd + 2400001 + 68569
-    n = 4 * l // 146097
-    l -= (146097 * n + 3) // 4
-    i = 4000 * (l + 1) // 1461001
-    l = l - 1461 * i // 4 + 31
-    j = 80 * l // 2447
-    d = l - 2447 * j // 80
-    l = j // 11
-    return 100 * (n - 49) + i + l, j + 2 - 12 * l, d
+    y, m, d, _ = erfa.jd2cal(MJD_ZERO, mjd)
+    return int(y), int(m), int(d)
 
 
 def main():

@@ -75,19 +75,8 @@ for f in "$EXE" "$PROBE"; do [[ -f $f ]] || { echo "soak: $f is missing" >&2; ex
 source "$root/scripts/lib/e2e.sh"
 # shellcheck source=../scripts/lib/use-steps.sh
 source "$root/scripts/lib/use-steps.sh"
-JOUR_DECIMAL=$'Jour d\xE9cimal='
 
-start_tray_host "$SCEN_DIR/trayer.log"
-tray_host_started=$?
-stop_all() {
-  local pid pids
-  pids="$(cat "$SCEN_DIR/pids" 2>/dev/null) $TRAY_HOST_PID"
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  # Only these: a bare wait would also wait for the tee of this script's own output.
-  for pid in $pids; do wait "$pid" 2>/dev/null; done
-}
-trap stop_all EXIT
-[[ $tray_host_started -eq 0 ]] || { echo "soak: the tray host did not start"; exit 1; }
+start_use_session || { echo "soak: the tray host did not start"; exit 1; }
 
 # --- one cycle of use ----------------------------------------------------------------------------
 # Each step runs in a subshell of its own: a step that trips (fail in e2e.sh ends it) is counted
@@ -110,18 +99,13 @@ step_menu() {  # the tray menu opened and dismissed
 }
 
 step_about() {  # the About box from the menu, a link hovered, OK
-  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
-  click_menu_item "$MENU_RECORD" "&A propos de Vesparo!"
-  local record about link l t r b
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE") \
-    || fail "no About box"
-  about=$(field hwnd "$record")
+  open_from_tray_menu "&A propos de Vesparo!" "no About box" --title "$ABOUT_TITLE"
+  local about=$WINDOW_HWND link l t r b
   link=$(control "$about" "$IDC_PRODUCT_LINK") || fail "no product link in the About box"
   IFS=, read -r l t r b <<<"$(field rect "$link")"
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.3 mousemove $((l - 20)) $((t - 20)) sleep 0.2
   click_control "$about" "$IDOK"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
-    || fail "OK did not close the About box"
+  expect_gone "OK did not close the About box" --title "$ABOUT_TITLE"
 }
 
 # The shell restarted: the broadcast it sends. The icon is deleted and added again, and docks as
@@ -259,7 +243,7 @@ for s in "${!failed_steps[@]}"; do total_failed=$((total_failed + failed_steps[$
 
 echo "== soak summary ($program build)"
 echo "driven: ${driven}s after the warm-up, $cycle cycles in all"
-for s in hover menu about dialogs taskbar_created; do
+for s in hover menu about dialogs observation taskbar_created; do
   printf '  %-16s %5s done, %s tripped\n' "$s" "${done_steps[$s]:-0}" "${failed_steps[$s]:-0}"
 done
 if (( alive )); then

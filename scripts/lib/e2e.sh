@@ -35,6 +35,7 @@ FIRST_TOOLTIP="Vesparo!"
 CONVERSION_TITLE_PREFIX="Vesparo! : "
 ABOUT_TITLE="A propos de Vesparo! V2.00"
 OBSERVATION_TITLE="Temps de l'observation"
+REPORT_TITLE="Compte rendu"
 DIALOG_RESOURCE_TYPE=5   # RT_DIALOG
 
 # hex TEXT: the bytes of TEXT as the probe prints them (lower-case hex, "-" when empty).
@@ -380,6 +381,34 @@ close_menu() {
 
 # wait_for_window FILTER...: the probe record of the first top-level window matching (10 s).
 wait_for_window() { probe wait --timeout 10000 "$@"; }
+# expect_window MESSAGE FILTER...: waits (10 s) for a visible window of the program that matches
+# the probe FILTER (--title T, --title-prefix P) and sets WINDOW_RECORD (its probe record) and
+# WINDOW_HWND; fails with MESSAGE when none shows. Call it directly, not in $(...).
+expect_window() {
+  local message=$1; shift
+  WINDOW_RECORD=$(wait_for_window --pid "$PROGRAM_WINPID" --visible "$@") || fail "$message"
+  WINDOW_HWND=$(field hwnd "$WINDOW_RECORD")
+}
+# expect_gone MESSAGE FILTER...: waits (5 s) until no visible window of the program matches
+# FILTER; fails with MESSAGE when one stays.
+expect_gone() {
+  local message=$1; shift
+  probe wait-gone --pid "$PROGRAM_WINPID" --visible "$@" --timeout 5000 >/dev/null || fail "$message"
+}
+# open_from_tray_menu ITEM MESSAGE FILTER...: the tray menu's ITEM clicked; the window it opens in
+# WINDOW_RECORD and WINDOW_HWND, as expect_window MESSAGE FILTER... sets them.
+open_from_tray_menu() {
+  local item=$1; shift
+  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
+  click_menu_item "$MENU_RECORD" "$item"
+  expect_window "$@"
+}
+# open_report_dialog DIALOG_HWND [BUTTON_ID]: "Compte rendu" clicked in that dialog (the conversion
+# dialog's IDC_REPORT_BUTTON, or BUTTON_ID); the report dialog in WINDOW_RECORD and WINDOW_HWND.
+open_report_dialog() {
+  click_control "$1" "${2:-$IDC_REPORT_BUTTON}"
+  expect_window "\"Compte rendu\" opened no report dialog" --title "$REPORT_TITLE"
+}
 # probe_text HWND [ID]: hex of the window's (or its control's) text.
 probe_text() { field text "$(probe text "$@")"; }
 # has_dialog ID: whether the program under test carries dialog template ID.

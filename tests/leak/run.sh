@@ -56,16 +56,7 @@ source "$root/scripts/lib/e2e.sh"
 # shellcheck source=../../scripts/lib/use-steps.sh
 source "$root/scripts/lib/use-steps.sh"
 
-start_tray_host "$SCEN_DIR/trayer.log"
-tray_host_started=$?
-stop_all() {
-  local pid pids
-  pids="$(cat "$SCEN_DIR/pids" 2>/dev/null) $TRAY_HOST_PID"
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  for pid in $pids; do wait "$pid" 2>/dev/null; done
-}
-trap stop_all EXIT
-[[ $tray_host_started -eq 0 ]] || { echo "FAIL: the tray host did not start"; verdict 0 1; }
+start_use_session || { echo "FAIL: the tray host did not start"; verdict 0 1; }
 
 # committed_kb: the program's committed memory now, in KB.
 committed_kb() { field pagefile_kb "$(probe counts "$PROGRAM_WINPID")"; }

@@ -3,10 +3,8 @@
 
 # open_about_box: the About box opened from the tray menu; sets ABOUT_RECORD.
 open_about_box() {
-  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
-  click_menu_item "$MENU_RECORD" "&A propos de Vesparo!"
-  ABOUT_RECORD=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE") \
-    || fail "\"&A propos de Vesparo!\" opened no About box"
+  open_from_tray_menu "&A propos de Vesparo!" "\"&A propos de Vesparo!\" opened no About box" --title "$ABOUT_TITLE"
+  ABOUT_RECORD=$WINDOW_RECORD
 }
 
 # The addresses the program builds in for its four links, by control id (widgets/LinkUrls.h).
@@ -77,8 +75,7 @@ scenario_about_box() {
   sleep 0.5
   expect_eq "About boxes after a second \"&A propos de Vesparo!\"" 1 "$(count_windows --title "$ABOUT_TITLE")"
   click_control "$about" "$IDOK"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
-    || fail "OK did not close the About box"
+  expect_gone "OK did not close the About box" --title "$ABOUT_TITLE"
   open_about_box
   log "ok: the About box opens again after it closed"
   expect_running

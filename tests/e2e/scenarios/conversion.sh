@@ -38,8 +38,7 @@ expect_refused() {
     || fail "the \"Erreur\" box does not say \"$message\""
   log "ok: \"$message\" for $what ($(screenshot_window "$shot" "$box"))"
   click_control "$(field hwnd "$box")" "$IDOK"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Erreur" --timeout 5000 >/dev/null \
-    || fail "OK did not close the \"Erreur\" box"
+  expect_gone "OK did not close the \"Erreur\" box" --title "Erreur"
   wait_control_text "$id" ""
   expect_eq "focus after the error" "$id" "$(focused_control "$DIALOG_HWND")"
 }
@@ -89,8 +88,7 @@ scenario_conversion_date_road() {
     || fail "Enter closed the dialog"
   log "ok: Enter leaves the dialog open"
   press_keys Escape
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 5000 >/dev/null \
-    || fail "Escape did not close the dialog"
+  expect_gone "Escape did not close the dialog" --title-prefix "$CONVERSION_TITLE_PREFIX"
   expect_running
 }
 

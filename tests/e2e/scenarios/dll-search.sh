@@ -37,24 +37,21 @@ run_with_planted_dll() {
   click_control "$about" "$IDC_PRODUCT_LINK"   # a link: the shell opens it (Wine hands it to winebrowser)
   sleep 1
   click_control "$about" "$IDOK"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
-    || fail "OK did not close the About box"
+  expect_gone "OK did not close the About box" --title "$ABOUT_TITLE"
   open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
   DIALOG_HWND=$(field hwnd "$CONVERSION_RECORD")
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
   wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}21.90000000"
-  click_control "$DIALOG_HWND" "$IDC_REPORT_BUTTON"
-  report=$(field hwnd "$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu")") \
-    || fail "\"Compte rendu\" opened no report dialog"
+  open_report_dialog "$DIALOG_HWND"
+  report=$WINDOW_HWND
   [[ -f $WORKDIR/$PLANTED_MARKER ]] && fail "the dialogs alone loaded the planted DLL: $(cat "$WORKDIR/$PLANTED_MARKER")"
 
   probe load-in "$PROGRAM_WINPID" msctf.dll >/dev/null || fail "msctf.dll could not be loaded in the program"
   PLANTED_MODULES=$(probe modules "$PROGRAM_WINPID" | while read -r line; do
                       unhex "$(field path "$line")"; echo; done | grep -i 'msctf\.dll$')
   click_control "$report" "$IDCANCEL"   # "Ignorer la mesure"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
-    || fail "the report dialog did not close"
+  expect_gone "the report dialog did not close" --title "$REPORT_TITLE"
   press_keys Escape
   quit_through_menu "$PROGRAM_ICON" "$PROGRAM_WINPID" "$PROGRAM_PID"
   PLANTED_LOADED=$(cat "$WORKDIR/$PLANTED_MARKER" 2>/dev/null)

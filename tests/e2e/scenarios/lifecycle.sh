@@ -23,10 +23,7 @@ scenario_quit_while_conversion_open_from_double_click() {
 scenario_quit_while_conversion_open_from_menu() {
   has_dialog "$IDD_CONVERSION" || skip "the conversion dialog (template $IDD_CONVERSION) is not built"
   start_program
-  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
-  click_menu_item "$MENU_RECORD" "Vesparo!"
-  wait_for_window --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" >/dev/null \
-    || fail "\"Vesparo!\" opened no conversion dialog"
+  open_from_tray_menu "Vesparo!" "\"Vesparo!\" opened no conversion dialog" --title-prefix "$CONVERSION_TITLE_PREFIX"
   quit_with_dialogs_open "the conversion dialog (opened from the menu)"
 }
 
@@ -34,8 +31,7 @@ scenario_quit_while_error_box_open() {
   open_conversion_dialog
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "32"
-  wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Erreur" >/dev/null \
-    || fail "a day of 32 raised no \"Erreur\" box"
+  expect_window "a day of 32 raised no \"Erreur\" box" --title "Erreur"
   quit_with_dialogs_open "an \" Erreur dans le jour !!\" box"
 }
 
@@ -46,11 +42,8 @@ scenario_quit_with_report_and_about_open() {
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
   wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}21.90000000"
-  click_control "$DIALOG_HWND" "$IDC_REPORT_BUTTON"
-  local report
-  report=$(field hwnd "$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu")") \
-    || fail "\"Compte rendu\" opened no report dialog"
-  click_control "$report" "$IDC_OBJECT_EDIT"
+  open_report_dialog "$DIALOG_HWND"
+  click_control "$WINDOW_HWND" "$IDC_OBJECT_EDIT"
   type_text "SS Cyg"
   open_about_box
   log "three dialogs: $(screenshot dialogs-over-dialogs)"
@@ -70,12 +63,11 @@ scenario_dialogs_over_dialogs() {
   open_about_box
   local about; about=$(field hwnd "$ABOUT_RECORD")
   probe close "$DIALOG_HWND"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 5000 >/dev/null \
-    || fail "the conversion dialog stayed on the screen, closed while the About box is open"
+  expect_gone "the conversion dialog stayed on the screen, closed while the About box is open" \
+    --title-prefix "$CONVERSION_TITLE_PREFIX"
   log "ok: the conversion dialog went at once, closed while the About box is open"
   click_control "$about" "$IDOK"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$ABOUT_TITLE" --timeout 5000 >/dev/null \
-    || fail "OK did not close the About box"
+  expect_gone "OK did not close the About box" --title "$ABOUT_TITLE"
   open_conversion_by_double_click "$PROGRAM_ICON" "$PROGRAM_WINPID"
   log "ok: the conversion dialog opens again"
   expect_running

@@ -24,11 +24,9 @@ within_a_millisecond() {
 open_observation_dialog() {
   has_dialog "$IDD_OBSERVATION" || skip "the observation times dialog (template $IDD_OBSERVATION) is not built"
   start_program
-  open_tray_menu "$PROGRAM_ICON" "$PROGRAM_WINPID"
-  click_menu_item "$MENU_RECORD" "Temps de l'&observation..."
-  OBSERVATION_RECORD=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "$OBSERVATION_TITLE") \
-    || fail "\"Temps de l'observation...\" opened no dialog"
-  DIALOG_HWND=$(field hwnd "$OBSERVATION_RECORD")
+  open_from_tray_menu "Temps de l'&observation..." "\"Temps de l'observation...\" opened no dialog" \
+    --title "$OBSERVATION_TITLE"
+  OBSERVATION_RECORD=$WINDOW_RECORD DIALOG_HWND=$WINDOW_HWND
   log "observation dialog: $OBSERVATION_RECORD"
 }
 
@@ -42,9 +40,8 @@ scenario_observation_image_road() {
 
   # "Image FITS...": the common open dialog; its file name field takes the image's full name.
   click_control "$DIALOG_HWND" "$IDC_OBS_OPEN_IMAGE_BUTTON"
-  local open_record
-  open_record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Image FITS") \
-    || fail "\"Image FITS...\" showed no open dialog"
+  expect_window "\"Image FITS...\" showed no open dialog" --title "Image FITS"
+  local open_record=$WINDOW_RECORD
   sleep 0.5
   type_text "Z:${WORKDIR//\//\\}\\images\\obs.fits"
   press_keys Return
@@ -76,19 +73,16 @@ scenario_observation_image_road() {
   done
 
   # "Compte rendu": the report for the middle of the exposure, with the image's object.
-  local object report_record report
+  local object report
   object=$(unhex "$(probe_text "$DIALOG_HWND" "$IDC_OBS_OBJECT_EDIT")")
   printf '[INFO]\r\nObservateur=Martin\r\n' >>"$WORKDIR/info.ini"
-  click_control "$DIALOG_HWND" "$IDC_OBS_REPORT_BUTTON"
-  report_record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu") \
-    || fail "\"Compte rendu\" opened no report dialog"
-  report=$(field hwnd "$report_record")
+  open_report_dialog "$DIALOG_HWND" "$IDC_OBS_REPORT_BUTTON"
+  report=$WINDOW_HWND
   local line="$object 230314.880 2460018.380 C Martin"
   expect_text "report object" "$object" "$(probe_text "$report" "$IDC_OBJECT_EDIT")"
   expect_text "report preview" "$line" "$(probe_text "$report" "$IDC_REPORT_PREVIEW")"
   click_control "$report" "$IDOK"   # "Ecrire la mesure"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
-    || fail "\"Ecrire la mesure\" did not close the report dialog"
+  expect_gone "\"Ecrire la mesure\" did not close the report dialog" --title "$REPORT_TITLE"
   expect_text "mesures.txt" "$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
 
   # The tray still serves the menu, and a second opening is refused.
@@ -99,7 +93,6 @@ scenario_observation_image_road() {
     "$(probe windows --pid "$PROGRAM_WINPID" --visible --title "$OBSERVATION_TITLE" | grep -c '^hwnd=')"
   click_control "$DIALOG_HWND" "$IDC_OBS_OBJECT_EDIT"
   press_keys Escape
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "$OBSERVATION_TITLE" --timeout 5000 >/dev/null \
-    || fail "Escape did not close the dialog"
+  expect_gone "Escape did not close the dialog" --title "$OBSERVATION_TITLE"
   expect_running
 }

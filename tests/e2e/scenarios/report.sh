@@ -15,11 +15,8 @@ scenario_report_measurement() {
   click_control "$DIALOG_HWND" "$IDC_DAY_EDIT"
   type_text "21022000213600"
   wait_control_text "$IDC_DECIMAL_DAY_LABEL" "${JOUR_DECIMAL}21.90000000"
-  click_control "$DIALOG_HWND" "$IDC_REPORT_BUTTON"
-  local record report
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible --title "Compte rendu") \
-    || fail "\"Compte rendu\" opened no report dialog"
-  report=$(field hwnd "$record")
+  open_report_dialog "$DIALOG_HWND"
+  local record=$WINDOW_RECORD report=$WINDOW_HWND
   local stamp="000221.900 2451596.400"
   expect_eq "focus at opening (\"Ecrire la mesure\")" "$IDOK" "$(focused_control "$report")"
   expect_text "observer at opening" "$observer" "$(probe_text "$report" "$IDC_OBSERVER_EDIT")"
@@ -48,8 +45,7 @@ scenario_report_measurement() {
   log "report dialog: $(screenshot_window report-dialog "$record")"
 
   click_control "$report" "$IDOK"   # "Ecrire la mesure"
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title "Compte rendu" --timeout 5000 >/dev/null \
-    || fail "\"Ecrire la mesure\" did not close the report dialog"
+  expect_gone "\"Ecrire la mesure\" did not close the report dialog" --title "$REPORT_TITLE"
   expect_text "mesures.txt" "$earlier$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
   [[ $(file_hex "$WORKDIR/info.ini") == *"$(hex "Observateur=$observer"$'\r\n')"* ]] \
     || fail "./info.ini holds no Observateur=$observer: \"$(unhex "$(file_hex "$WORKDIR/info.ini")")\""
@@ -60,8 +56,7 @@ scenario_report_measurement() {
   expect_text "clipboard after writing" "$line" "$(clipboard_hex)"
   # The end of the road: Escape closes the conversion dialog, the icon stays.
   press_keys Escape
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible --title-prefix "$CONVERSION_TITLE_PREFIX" --timeout 5000 >/dev/null \
-    || fail "Escape did not close the conversion dialog"
+  expect_gone "Escape did not close the conversion dialog" --title-prefix "$CONVERSION_TITLE_PREFIX"
   expect_text "mesures.txt after closing" "$earlier$line"$'\r\n' "$(file_hex "$WORKDIR/mesures.txt")"
   expect_running
 }

@@ -36,17 +36,14 @@ expect_no_visible_window() {
 # expect_dialog_once TITLE_OPTION TITLE SHOT WHAT: the command just given opened exactly one visible
 # window of the program, titled as asked; it is photographed and closed with Escape.
 expect_dialog_once() {
-  local record hwnd count
-  record=$(wait_for_window --pid "$PROGRAM_WINPID" --visible "$1" "$2") \
-    || fail "$4: no window titled \"$2\" within 10 s"
-  hwnd=$(field hwnd "$record")
+  expect_window "$4: no window titled \"$2\" within 10 s" "$1" "$2"
+  local record=$WINDOW_RECORD count
   count=$(probe windows --pid "$PROGRAM_WINPID" --visible "$1" "$2" | grep -c '^hwnd=')
   expect_eq "$4: windows opened" 1 "$count"
   screenshot_window "$3" "$record" >/dev/null
   IFS=, read -r l t r b <<<"$(field rect "$record")"
   xdotool mousemove $((l + 40)) $((t + 10)) click 1 key Escape
-  probe wait-gone --pid "$PROGRAM_WINPID" --visible "$1" "$2" --timeout 5000 >/dev/null \
-    || fail "$4: Escape did not close \"$2\""
+  expect_gone "$4: Escape did not close \"$2\"" "$1" "$2"
   log "ok: $4 opened \"$2\" once ($3.png); Escape closed it"
 }
 
