@@ -8,7 +8,6 @@ class CComboBox : public CWnd {
 public:
     // Index of the new entry, or CB_ERR / CB_ERRSPACE.
     int AddString(LPCSTR text) { return Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
-    int GetCount() const { return Send(CB_GETCOUNT, 0, 0); }
     int GetCurSel() const { return Send(CB_GETCURSEL, 0, 0); }
     int SetCurSel(int index) { return Send(CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
