@@ -1,6 +1,5 @@
 #include "obstime/FitsFileReader.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,13 +13,6 @@ bool BlockHoldsEnd(const uint8_t* block) {
         if (std::memcmp(block + card, "END     ", 8) == 0) return true;
     }
     return false;
-}
-
-size_t ReadFromStdioFile(void* context, uint8_t* buffer, size_t size) {
-    FILE* file = static_cast<FILE*>(context);
-    const size_t got = std::fread(buffer, 1, size, file);
-    if (got < size && std::ferror(file)) return kReadError;
-    return got;
 }
 
 bool CannotRead(FitsRefusal* refusal) {
@@ -64,13 +56,5 @@ bool ReadFitsObservationFrom(FitsReadFunction read, void* context, FitsObservati
     }
     const bool accepted = ReadFitsObservation(header, size, observation, refusal);
     std::free(header);
-    return accepted;
-}
-
-bool ReadFitsObservationFromFile(const char* path, FitsObservation* observation, FitsRefusal* refusal) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return CannotRead(refusal);
-    const bool accepted = ReadFitsObservationFrom(ReadFromStdioFile, file, observation, refusal);
-    std::fclose(file);
     return accepted;
 }

@@ -20,7 +20,3 @@ typedef size_t (*FitsReadFunction)(void* context, uint8_t* buffer, size_t size);
 //   Returns: as ReadFitsObservation; a read error is the refusal kCannotRead.
 bool ReadFitsObservationFrom(FitsReadFunction read, void* context, FitsObservation* observation,
                              FitsRefusal* refusal);
-
-// ReadFitsObservationFromFile: the same on a file opened with fopen (path in the program's code
-// page); a file that cannot be opened is the refusal kCannotRead.
-bool ReadFitsObservationFromFile(const char* path, FitsObservation* observation, FitsRefusal* refusal);

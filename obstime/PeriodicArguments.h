@@ -69,12 +69,6 @@ inline void PeriodicCosineAndSine(double x, double* cosine, double* sine) {
     }
 }
 
-inline double PeriodicCosine(double x) {
-    double c, s;
-    PeriodicCosineAndSine(x, &c, &s);
-    return c;
-}
-
 inline double PeriodicSine(double x) {
     double c, s;
     PeriodicCosineAndSine(x, &c, &s);

@@ -202,7 +202,6 @@ DayAndSeconds UtcFromTai(DayAndSeconds tai) {
 
 DayAndSeconds TtFromTai(DayAndSeconds tai) { return AddUniformSeconds(tai, kTtMinusTaiSeconds); }
 DayAndSeconds TaiFromTt(DayAndSeconds tt) { return AddUniformSeconds(tt, -kTtMinusTaiSeconds); }
-DayAndSeconds TtFromUtc(DayAndSeconds utc) { return TtFromTai(TaiFromUtc(utc)); }
 DayAndSeconds UtcFromTt(DayAndSeconds tt) { return UtcFromTai(TaiFromTt(tt)); }
 
 DayAndSeconds AddElapsedSeconds(DayAndSeconds utc, double seconds) {
@@ -211,10 +210,6 @@ DayAndSeconds AddElapsedSeconds(DayAndSeconds utc, double seconds) {
 
 double UtcJulianDate(DayAndSeconds utc) {
     return (kModifiedJulianDayZero + double(utc.mjd)) + utc.seconds / UtcDayLength(utc.mjd);
-}
-
-double ScaleJulianDate(DayAndSeconds t) {
-    return (kModifiedJulianDayZero + double(t.mjd)) + t.seconds / kSecondsPerDay;
 }
 
 namespace {
@@ -240,13 +235,5 @@ bool UtcFromJulianDate(double julianDate, DayAndSeconds* utc) {
     if (seconds >= dayLength) seconds = std::nextafter(dayLength, 0.0);
     utc->mjd = mjd;
     utc->seconds = seconds;
-    return true;
-}
-
-bool ScaleFromJulianDate(double julianDate, DayAndSeconds* t) {
-    int32_t mjd = 0;
-    double fraction = 0.0;
-    if (!SplitJulianDate(julianDate, &mjd, &fraction)) return false;
-    *t = AddUniformSeconds(DayAndSeconds{mjd, 0.0}, fraction * kSecondsPerDay);
     return true;
 }

@@ -78,7 +78,6 @@ DayAndSeconds TaiFromUtc(DayAndSeconds utc);
 DayAndSeconds UtcFromTai(DayAndSeconds tai);
 DayAndSeconds TtFromTai(DayAndSeconds tai);
 DayAndSeconds TaiFromTt(DayAndSeconds tt);
-DayAndSeconds TtFromUtc(DayAndSeconds utc);
 DayAndSeconds UtcFromTt(DayAndSeconds tt);
 
 // AddUniformSeconds: an instant of a uniform scale (TAI, TT, TDB) moved by seconds, its day
@@ -95,12 +94,8 @@ DayAndSeconds AddElapsedSeconds(DayAndSeconds utc, double seconds);
 // UtcJulianDate: the Julian date of a UTC instant as ERFA and astropy define it: on a day that
 // ends with a leap second the day is stretched, mjd + seconds / 86401.
 double UtcJulianDate(DayAndSeconds utc);
-// ScaleJulianDate: the Julian date of an instant in a scale of uniform 86,400 s days (TAI, TT, TDB).
-double ScaleJulianDate(DayAndSeconds t);
 
 // UtcFromJulianDate: the UTC instant of a Julian date (UTC, stretched days as above).
 //   Returns: false for a Julian date outside the range the program handles (before JD 0 or
 //   after year 9999) or not a number.
 bool UtcFromJulianDate(double julianDate, DayAndSeconds* utc);
-// ScaleFromJulianDate: the same for a Julian date of a uniform scale (TAI, TT, TDB).
-bool ScaleFromJulianDate(double julianDate, DayAndSeconds* t);

@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FitsFile.h"
 #include "tests/support/ModalWatcher.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // Middle instants within 1 ns unless a Julian date (40 us resolution) is the source.
 #include "obstime/FitsFileReader.h"
 #include "obstime/FitsHeader.h"
+#include "tests/support/FitsFile.h"
 
 #include <gtest/gtest.h>
 

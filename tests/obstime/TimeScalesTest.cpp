@@ -238,7 +238,7 @@ TEST(TimeScales, ScalesAndJulianDatesRoundTrip) {
         const int32_t mjd = days(random);
         const double seconds = std::uniform_real_distribution<double>(0.0, UtcDayLength(mjd))(random);
         const DayAndSeconds utc{mjd, seconds};
-        const DayAndSeconds tt = TtFromUtc(utc);
+        const DayAndSeconds tt = TtFromTai(TaiFromUtc(utc));
         ASSERT_TRUE(tt.seconds >= 0.0 && tt.seconds < kSecondsPerDay) << mjd;
         const DayAndSeconds back = UtcFromTt(tt);
         ASSERT_EQ(back.mjd, mjd);
@@ -250,14 +250,8 @@ TEST(TimeScales, ScalesAndJulianDatesRoundTrip) {
         ASSERT_LT(std::fabs(error), 41e-6) << mjd << " " << seconds;
     }
     DayAndSeconds t{};
-    ASSERT_TRUE(ScaleFromJulianDate(2451545.0, &t));
-    EXPECT_EQ(t.mjd, 51544);
-    EXPECT_EQ(t.seconds, 43200.0);
-    EXPECT_EQ(ScaleJulianDate(t), 2451545.0);
-    for (double bad : {-0.5, 5373484.5, double(NAN), double(INFINITY)}) {
+    for (double bad : {-0.5, 5373484.5, double(NAN), double(INFINITY)})
         EXPECT_FALSE(UtcFromJulianDate(bad, &t)) << bad;
-        EXPECT_FALSE(ScaleFromJulianDate(bad, &t)) << bad;
-    }
     EXPECT_TRUE(UtcFromJulianDate(0.0, &t));
     EXPECT_EQ(t.mjd, -2400001);
     EXPECT_EQ(t.seconds, 43200.0);
