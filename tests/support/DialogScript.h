@@ -55,8 +55,9 @@ inline INT_PTR RunDialogScript(CWnd& dialog, const std::function<INT_PTR()>& run
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, &DialogScriptState::OnTimer);
     const INT_PTR result = run();
     ::KillTimer(nullptr, timer);
-    if (end == ScriptEnd::ScriptCloses)
+    if (end == ScriptEnd::ScriptCloses) {
         EXPECT_FALSE(DialogScriptState::s_forced) << "the script left the dialog open";
+    }
     return result;
 }
 
