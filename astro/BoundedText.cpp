@@ -27,10 +27,10 @@ void CBoundedText::AppendChar(char c) {
 }
 
 // The number is written straight into the free space, cut there when it does not fit.
-void CBoundedText::AppendInt(int32_t value) {
+void CBoundedText::AppendInt(int32_t value, int width) {
     if (m_nSize == 0) return;
     const size_t room = Room();
-    const size_t length = FormatInt32(value, m_szOut + m_nLength, room + 1);
+    const size_t length = FormatInt32(value, m_szOut + m_nLength, room + 1, width);
     m_nLength += length < room ? length : room;
 }
 

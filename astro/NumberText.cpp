@@ -1,7 +1,8 @@
 #include "astro/NumberText.h"
 
+#include "astro/DecimalToDouble.h"
+
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,6 +19,7 @@ constexpr int kExactSignificandDigits = 15;
 // Significant digits kept when reading: a double's rounding is decided within 768 digits; beyond
 // this count one sticky digit stands for everything that was dropped.
 constexpr int kMaxReadDigits = 780;
+static_assert(kMaxReadDigits + 1 <= kMaxExactDecimalDigits, "the kept digits and the sticky one");
 
 // Explicit exponents are saturated here: anything this large already over- or underflows.
 constexpr int64_t kExponentSaturation = 100000;
@@ -154,10 +156,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // digits without leading or trailing zeros.
 double ConvertDecimal(const char* digits, int count, int64_t exponent) {
     if (count == 0) return 0.0;
-    // value < 10^(count + exponent); 10^309 exceeds every double, 10^-324 is below half the
-    // smallest subnormal.
-    if (count + exponent > 310) return HUGE_VAL;
-    if (count + exponent < -324) return 0.0;
     if (count <= kExactSignificandDigits && exponent >= -kLargestExactPowerOfTen &&
         exponent <= kLargestExactPowerOfTen) {
         // Both operands are exact doubles: one correctly rounded operation gives the answer.
@@ -166,24 +164,7 @@ double ConvertDecimal(const char* digits, int count, int64_t exponent) {
         const double dm = double(m);
         return exponent >= 0 ? dm * kExactPowersOfTen[exponent] : dm / kExactPowersOfTen[-exponent];
     }
-    // The C library's conversion is correctly rounded in both builds (glibc; mingw-w64's gdtoa).
-    // It is given digits and an exponent only, so that no locale's decimal point is involved.
-    char text[kMaxReadDigits + 2 + 24];
-    std::memcpy(text, digits, size_t(count));
-    char* p = text + count;
-    *p++ = 'e';
-    char expText[24];
-    char* expEnd = expText + sizeof expText;
-    char* expStart = WriteDigitsBackwards(uint64_t(exponent < 0 ? -exponent : exponent), expEnd);
-    if (exponent < 0) *p++ = '-';
-    std::memcpy(p, expStart, size_t(expEnd - expStart));
-    p += expEnd - expStart;
-    *p = '\0';
-#ifdef _WIN32
-    return __mingw_strtod(text, nullptr);
-#else
-    return std::strtod(text, nullptr);
-#endif
+    return DecimalToDouble(digits, count, exponent);
 }
 
 }  // namespace
@@ -255,11 +236,15 @@ size_t FormatFixed(double value, int decimals, char* out, size_t size) {
     return CopyCut(p, size_t(end - p), out, size);
 }
 
-size_t FormatInt32(int32_t value, char* out, size_t size) {
+size_t FormatInt32(int32_t value, char* out, size_t size, int width) {
+    if (width < 0) width = 0;
+    if (width > int(kMaxInt32TextLength)) width = int(kMaxInt32TextLength);
     char text[kMaxInt32TextLength + 1];
     char* const end = text + sizeof text;
     const int64_t wide = value;
     char* p = WriteDigitsBackwards(uint64_t(wide < 0 ? -wide : wide), end);
+    const int digits = width - (wide < 0 ? 1 : 0);  // the sign counts in the width
+    while (end - p < digits) *--p = '0';
     if (wide < 0) *--p = '-';
     return CopyCut(p, size_t(end - p), out, size);
 }

@@ -60,9 +60,11 @@ inline int32_t FloorToInt32(double x) {
 //   4. Infinities give "inf" or "-inf"; NaN gives "nan" whatever its sign bit.
 size_t FormatFixed(double value, int decimals, char* out, size_t size);
 
-// FormatInt32: value written as printf("%d", value).
+// FormatInt32: value written as printf("%0*d", width, value): at least width characters, the
+// sign included, zeros put between the sign and the digits ("%d" for width 0 or 1).
+//   Given: value, any; width, 0 to kMaxInt32TextLength (clamped into that range).
 //   Writes and returns as FormatFixed.
-size_t FormatInt32(int32_t value, char* out, size_t size);
+size_t FormatInt32(int32_t value, char* out, size_t size, int width = 0);
 
 // ReadDecimalNumber: text read as a number by the C library's atof rules in the C locale.
 //   Given: text, a NUL-terminated single-byte text (null reads as the empty text).

@@ -1,11 +1,11 @@
 #include "obstime/ObservationTimes.h"
 
+#include "astro/BoundedText.h"
 #include "obstime/EarthPosition.h"
 #include "obstime/TdbMinusTt.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -19,6 +19,7 @@ constexpr int32_t kMjdToJulianDay = 2400000;
 constexpr double kHalfDay = 0.5;
 constexpr double kBillionthsPerDay = 1e9;
 constexpr int64_t kBillionthsPerDayInteger = 1000000000;
+constexpr int kBillionthsDigits = 9;  // the decimals of a date written from its parts
 
 // A Julian date kept as a whole number of days and a fraction, the sum of small terms being done
 // on the fraction alone: mjd + 2400000 and 0.5 + seconds / dayLength + correction / 86400.
@@ -105,6 +106,8 @@ bool ComputeObservationTimes(DayAndSeconds utc, double rightAscension, double de
 }
 
 void FormatJulianDateParts(JulianDateParts parts, char* out, size_t size) {
-    if (size == 0) return;
-    std::snprintf(out, size, "%ld.%09ld", long(parts.whole), long(parts.billionths));
+    CBoundedText text(out, size);
+    text.AppendInt(parts.whole);
+    text.AppendChar('.');
+    text.AppendInt(parts.billionths, kBillionthsDigits);
 }

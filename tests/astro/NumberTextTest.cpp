@@ -24,9 +24,10 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-std::string Int(int32_t value) {
+std::string Int(int32_t value, int width = 0) {
     char text[kMaxInt32TextLength + 1];
-    FormatInt32(value, text, sizeof text);
+    const size_t length = FormatInt32(value, text, sizeof text, width);
+    EXPECT_EQ(length, std::strlen(text));
     return text;
 }
 
@@ -138,6 +139,27 @@ TEST(FormatInt32, WritesPrintfDecimal) {
     EXPECT_EQ(Int(INT32_MIN), "-2147483648");
 }
 
+// printf("%0*d"): zeros after the sign, the sign inside the width, never a digit lost.
+TEST(FormatInt32, PadsWithZerosToAWidth) {
+    struct Case {
+        int32_t value;
+        int width;
+        const char* text;
+    } const cases[] = {
+        {402422464, 9, "402422464"},
+        {5, 9, "000000005"},
+        {0, 9, "000000000"},
+        {-1, 9, "-00000001"},
+        {-12, 3, "-12"},
+        {123, 2, "123"},
+        {7, 1, "7"},
+        {7, -3, "7"},
+        {INT32_MIN, 11, "-2147483648"},
+        {42, 99, "00000000042"},  // wider than any int32 text: clamped
+    };
+    for (const Case& c : cases) EXPECT_EQ(Int(c.value, c.width), c.text) << c.value << " width " << c.width;
+}
+
 TEST(TruncateToInt32, IsDefinedForEveryDouble) {
     struct Case {
         double value;
@@ -238,9 +260,8 @@ TEST(ReadDecimalNumber, DecidesTiesBehindAThousandDigits) {
     EXPECT_EQ(ReadDecimalNumber(tinyFraction.c_str()), 0.0);
 }
 
-// Runs in both builds: the slow path goes through the C library (glibc or mingw-w64's own
-// strtod); 17 significant digits always read back to the same double, and numbers above 1e15
-// have no more than three binary places.
+// Runs in both builds, through the exact slow path: 17 significant digits always read back to
+// the same double, and numbers above 1e15 have no more than three binary places.
 TEST(ReadDecimalNumber, ReadsBackEveryFormattedDouble) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 100000; ++i) {
