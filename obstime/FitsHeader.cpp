@@ -402,7 +402,7 @@ bool CHeaderReader::ReadTime() {
             const double offset = modified ? 0.0 : kModifiedJulianDayZero;
             // The day and its fraction are split before any sum, so an MJD keeps its precision.
             const double mjd = value.number - offset;
-            const double day = std::floor(mjd);
+            const double day = FloorToWhole(mjd);
             bool valid = value.kind == ValueKind::kNumber && mjd >= -kModifiedJulianDayZero &&
                          day <= double(2973483);  // JD 0 to the last day of 9999
             if (valid) {

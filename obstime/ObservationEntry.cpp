@@ -184,7 +184,7 @@ void FormatStartTime(TimeOfDay time, char* out, size_t size) {
     AppendTwoDigits(text, time.minute);
     text.AppendChar(':');
     // Whole milliseconds, so that the digits are those of the rounded value and never "59.1000".
-    const int32_t millis = TruncateToInt32(std::floor(time.second * kMillisecondsPerSecond + 0.5));
+    const int32_t millis = FloorToInt32(time.second * kMillisecondsPerSecond + 0.5);
     AppendTwoDigits(text, millis / 1000);
     text.AppendChar('.');
     text.AppendChar(char('0' + millis / 100 % 10));
@@ -208,7 +208,7 @@ void FormatExposureSeconds(double seconds, char* out, size_t size) {
 
 DayAndSeconds RoundToMillisecond(DayAndSeconds utc, double dayLength) {
     DayAndSeconds rounded = utc;
-    rounded.seconds = std::floor(utc.seconds * kMillisecondsPerSecond + 0.5) / kMillisecondsPerSecond;
+    rounded.seconds = FloorToWhole(utc.seconds * kMillisecondsPerSecond + 0.5) / kMillisecondsPerSecond;
     if (rounded.seconds >= dayLength) {
         rounded.mjd += 1;
         rounded.seconds -= dayLength;
@@ -224,8 +224,7 @@ void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char
     for (int i = 0; i < decimals; ++i) unitsPerDay *= 10;
     // The Julian day of MJD 0's midnight is 2400000.5: the half day goes into the units.
     int32_t whole = utc.mjd + 2400000;
-    int32_t units =
-        TruncateToInt32(std::floor(utc.seconds / dayLength * unitsPerDay + 0.5)) + unitsPerDay / 2;
+    int32_t units = FloorToInt32(utc.seconds / dayLength * unitsPerDay + 0.5) + unitsPerDay / 2;
     while (units >= unitsPerDay) {
         units -= unitsPerDay;
         whole += 1;

@@ -1,6 +1,7 @@
 #include "obstime/ObservationTimes.h"
 
 #include "astro/BoundedText.h"
+#include "astro/NumberText.h"
 #include "obstime/EarthPosition.h"
 #include "obstime/TdbMinusTt.h"
 
@@ -37,7 +38,7 @@ double JoinedOf(SplitDate d) { return double(d.whole) + d.fraction; }
 
 // Rounds to 1e-9 day and carries into the whole days: the fraction ends in [0, 1e9).
 JulianDateParts PartsOf(SplitDate d) {
-    int64_t billionths = std::llround(d.fraction * kBillionthsPerDay);
+    int64_t billionths = RoundToInt64(d.fraction * kBillionthsPerDay);
     int64_t whole = d.whole;
     // The fraction is within a day or two of [0, 1): carry whole days either way.
     while (billionths >= kBillionthsPerDayInteger) {

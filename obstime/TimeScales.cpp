@@ -1,5 +1,6 @@
 #include "obstime/TimeScales.h"
 
+#include "astro/NumberText.h"
 #include "obstime/LeapSecondTable.h"
 
 #include <cmath>
@@ -181,7 +182,7 @@ double TaiMinusUtc(DayAndSeconds utc, bool* pastTableExpiry) {
 
 DayAndSeconds AddUniformSeconds(DayAndSeconds t, double seconds) {
     const double total = t.seconds + seconds;
-    const double days = std::floor(total / kSecondsPerDay);
+    const double days = FloorToWhole(total / kSecondsPerDay);
     DayAndSeconds result{ShiftDay(t.mjd, days), total - days * kSecondsPerDay};
     if (result.mjd == INT32_MAX || result.mjd == INT32_MIN) return DayAndSeconds{result.mjd, 0.0};
     // The division may round across a day's boundary: bring the seconds back into [0, 86400).
@@ -256,7 +257,7 @@ namespace {
 bool SplitJulianDate(double julianDate, int32_t* mjd, double* fraction) {
     if (!(julianDate >= 0.0 && julianDate < kJulianDateOfYear10000)) return false;
     const double modified = julianDate - kModifiedJulianDayZero;
-    const double day = std::floor(modified);
+    const double day = FloorToWhole(modified);
     *mjd = int32_t(day);
     *fraction = modified - day;
     return true;

@@ -316,4 +316,51 @@ TEST(ReadInteger, ReadsTheAtoiPrefixAndSaturates) {
     EXPECT_EQ(ReadInteger(nullptr), 0);
 }
 
+// The program's own floor and llround give the C library's results, zeros' signs included, on
+// the edges (halves, the last doubles with a fraction, the 64-bit limits) and on random doubles
+// of every size; outside the 64-bit range RoundToInt64 saturates where llround is undefined.
+TEST(FloorToWholeAndRoundToInt64, AgreeWithTheCLibrary) {
+    const double edges[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            1.5,
+                            -1.5,
+                            2.5,
+                            -2.5,
+                            0.49999999999999994,
+                            -0.49999999999999994,
+                            1e-300,
+                            -1e-300,
+                            4503599627370495.5,
+                            -4503599627370495.5,
+                            4503599627370496.0,
+                            9007199254740993.0,
+                            -9223372036854775808.0,
+                            9223372036854774784.0,
+                            2451596.4024224631 * 1e9};
+    auto check = [](double x) {
+        uint64_t floorBits, expectedBits;
+        const double floored = FloorToWhole(x), expected = std::floor(x);
+        std::memcpy(&floorBits, &floored, sizeof floorBits);
+        std::memcpy(&expectedBits, &expected, sizeof expectedBits);
+        ASSERT_EQ(floorBits, expectedBits) << std::hexfloat << x;
+        if (std::fabs(x) < 9223372036854775808.0)
+            ASSERT_EQ(RoundToInt64(x), std::llround(x)) << std::hexfloat << x;
+    };
+    for (double x : edges) check(x);
+    std::mt19937_64 random(52);
+    for (int i = 0; i < 100000; ++i) {
+        const double x = std::ldexp(double(int64_t(random()) >> 11), int(random() % 120) - 100);
+        check(x);
+        check(std::ldexp(double(int64_t(random() % 2000001) - 1000000), -1));  // halves
+    }
+    EXPECT_EQ(RoundToInt64(1e300), INT64_MAX);
+    EXPECT_EQ(RoundToInt64(-kInf), INT64_MIN);
+    EXPECT_EQ(RoundToInt64(9223372036854775808.0), INT64_MAX);
+    EXPECT_EQ(RoundToInt64(kNaN), 0);
+    EXPECT_EQ(FloorToWhole(-kInf), -kInf);
+    EXPECT_TRUE(std::isnan(FloorToWhole(kNaN)));
+}
+
 }  // namespace
