@@ -123,26 +123,26 @@ double DecimalToDouble(const char* digits, int count, int64_t exponent) {
     MultiplyByPowerOfTen(exponent > 0 ? &numerator : &denominator, exponent > 0 ? exponent : -exponent);
 
     // With b the difference of the bit lengths, the value lies in (2^(b-1), 2^(b+1)): its
-    // leading bit is 2^b unless numerator < denominator * 2^b.
-    int leadingExponent = BitLength(numerator) - BitLength(denominator);
-    {
-        BigNumber scaledNumerator = numerator, scaledDenominator = denominator;
-        const bool up = leadingExponent > 0;
-        ShiftLeft(up ? &scaledDenominator : &scaledNumerator, up ? leadingExponent : -leadingExponent);
-        if (!IsAtLeast(scaledNumerator, scaledDenominator)) --leadingExponent;
-    }
-    int unitExponent = leadingExponent - (kSignificandBits - 1);
+    // leading bit is 2^b or 2^(b-1).
+    int unitExponent = BitLength(numerator) - BitLength(denominator) - (kSignificandBits - 1);
     if (unitExponent < kSmallestUnitExponent) unitExponent = kSmallestUnitExponent;
 
     // quotient = floor(value / 2^(unitExponent - 1)): the significand and one rounding bit, below
-    // 2^54; the remainder tells whether anything lies beyond the rounding bit.
+    // 2^54, by long division one bit at a time; one bit more when the leading bit is 2^(b-1)
+    // (not for a subnormal, whose last bit is fixed). The remainder tells whether anything lies
+    // beyond the rounding bit.
     BigNumber& remainder = numerator;
     BigNumber& divisor = denominator;
     const int shift = 1 - unitExponent;
     ShiftLeft(shift > 0 ? &remainder : &divisor, shift > 0 ? shift : -shift);
     ShiftLeft(&divisor, kSignificandBits);
+    constexpr uint64_t kLeadingQuotientBit = uint64_t(1) << kSignificandBits;
     uint64_t quotient = 0;
-    for (int bit = 0; bit <= kSignificandBits; ++bit) {  // long division, one bit at a time
+    for (int bit = 0;; ++bit) {
+        if (bit > kSignificandBits) {
+            if (quotient >= kLeadingQuotientBit || unitExponent == kSmallestUnitExponent) break;
+            --unitExponent;
+        }
         quotient <<= 1;
         if (IsAtLeast(remainder, divisor)) {
             Subtract(&remainder, divisor);
@@ -155,7 +155,7 @@ double DecimalToDouble(const char* digits, int count, int64_t exponent) {
     uint64_t significand = quotient >> 1;
     const bool roundBit = (quotient & 1) != 0, beyond = remainder.size != 0;
     if (roundBit && (beyond || (significand & 1) != 0)) ++significand;
-    if (significand == uint64_t(1) << kSignificandBits) {  // carried into a new leading bit
+    if (significand == kLeadingQuotientBit) {  // carried into a new leading bit
         significand >>= 1;
         ++unitExponent;
     }

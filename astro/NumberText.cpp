@@ -7,11 +7,13 @@
 
 namespace {
 
-// Exactly representable powers of ten: 10^0 to 10^22 are whole doubles.
+// Exactly representable powers of ten: 10^0 to 10^22 are whole doubles (and, to 10^19, whole
+// 64-bit integers once converted).
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPowerOfTen = 22;
+static_assert(kMaxFixedDecimals <= kLargestExactPowerOfTen, "FormatFixed scales by one of them");
 
 // Decimal numbers of at most this many significant digits fit a double's 53-bit significand.
 constexpr int kExactSignificandDigits = 15;
@@ -23,25 +25,6 @@ static_assert(kMaxReadDigits + 1 <= kMaxExactDecimalDigits, "the kept digits and
 
 // Explicit exponents are saturated here: anything this large already over- or underflows.
 constexpr int64_t kExponentSaturation = 100000;
-
-constexpr uint64_t kPowersOfTen[] = {1ull,
-                                     10ull,
-                                     100ull,
-                                     1000ull,
-                                     10000ull,
-                                     100000ull,
-                                     1000000ull,
-                                     10000000ull,
-                                     100000000ull,
-                                     1000000000ull,
-                                     10000000000ull,
-                                     100000000000ull,
-                                     1000000000000ull,
-                                     10000000000000ull,
-                                     100000000000000ull,
-                                     1000000000000000ull,
-                                     10000000000000000ull,
-                                     100000000000000000ull};
 
 // An unsigned 128-bit number as two halves: written out so that the 32-bit builds, which have
 // no native 128-bit type, compute exactly the same digits.
@@ -169,6 +152,23 @@ double ConvertDecimal(const char* digits, int count, int64_t exponent) {
 
 }  // namespace
 
+double FloorToWhole(double x) {
+    constexpr double kFirstWithoutFraction = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(x) < kFirstWithoutFraction)) return x;
+    const double t = double(int64_t(x));  // truncated toward zero, exactly
+    if (t == x) return x;                 // keeps the sign of -0
+    return t > x ? t - 1.0 : t;
+}
+
+int64_t RoundToInt64(double x) {
+    constexpr double kBeyondInt64 = 9223372036854775808.0;  // 2^63
+    if (!(std::fabs(x) < kBeyondInt64)) return std::isnan(x) ? 0 : (x > 0 ? INT64_MAX : INT64_MIN);
+    const int64_t t = int64_t(x);       // truncated toward zero
+    const double rest = x - double(t);  // exact: |rest| < 1, and 0 from 2^52 on
+    if (rest >= 0.5) return t + 1;
+    return rest <= -0.5 ? t - 1 : t;
+}
+
 size_t FormatFixed(double value, int decimals, char* out, size_t size) {
     if (decimals < 0) decimals = 0;
     if (decimals > kMaxFixedDecimals) decimals = kMaxFixedDecimals;
@@ -215,12 +215,13 @@ size_t FormatFixed(double value, int decimals, char* out, size_t size) {
         }
         // Decimals = round(fraction * 10^decimals / 2^k). fraction < 2^53 and 10^17 < 2^57, so
         // the product fits 110 bits; for k >= 128 it is below half a unit and rounds to 0.
+        const uint64_t decimalScale = uint64_t(kExactPowersOfTen[decimals]);
         uint64_t decimalDigits = 0;
         if (k < 128) {
-            const U128 product = Multiply64(fraction, kPowersOfTen[decimals]);
+            const U128 product = Multiply64(fraction, decimalScale);
             decimalDigits = ShiftRoundHalfEven(product, k, (integerPart & 1) != 0, decimals > 0);
         }
-        if (decimalDigits == kPowersOfTen[decimals]) {  // rounding carried into the integer part
+        if (decimalDigits == decimalScale) {  // rounding carried into the integer part
             decimalDigits = 0;
             ++integerPart;
         }

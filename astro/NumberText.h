@@ -52,26 +52,13 @@ inline int32_t FloorToInt32(double x) {
 //   Given: x, any double.
 //   Returns: floor(x); -0 for -0, and x itself when it is NaN, infinite or beyond 2^52 (where
 //   every double is whole).
-inline double FloorToWhole(double x) {
-    constexpr double kFirstWithoutFraction = 4503599627370496.0;  // 2^52
-    if (!(std::fabs(x) < kFirstWithoutFraction)) return x;
-    const double t = double(int64_t(x));  // truncated toward zero, exactly
-    if (t == x) return x;                 // keeps the sign of -0
-    return t > x ? t - 1.0 : t;
-}
+double FloorToWhole(double x);
 
 // RoundToInt64: x rounded to the nearest integer, halves away from zero, as std::llround.
 //   Given: x, any double.
 //   Returns: llround(x) when it lies in the signed 64-bit range; INT64_MAX beyond it and for
 //   +infinity, INT64_MIN below it and for -infinity; 0 for NaN.
-inline int64_t RoundToInt64(double x) {
-    constexpr double kBeyondInt64 = 9223372036854775808.0;  // 2^63
-    if (!(std::fabs(x) < kBeyondInt64)) return std::isnan(x) ? 0 : (x > 0 ? INT64_MAX : INT64_MIN);
-    const int64_t t = int64_t(x);       // truncated toward zero
-    const double rest = x - double(t);  // exact: |rest| < 1, and 0 from 2^52 on
-    if (rest >= 0.5) return t + 1;
-    return rest <= -0.5 ? t - 1 : t;
-}
+int64_t RoundToInt64(double x);
 
 // FormatFixed: value written as printf("%.*f", decimals, value) of a correctly rounding C library.
 //   Given: value, any double; decimals, 0 to kMaxFixedDecimals (clamped into that range).

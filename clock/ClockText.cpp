@@ -40,11 +40,6 @@ void DateOfDay(int64_t days, int32_t* year, int32_t* month, int32_t* day) {
     *year = static_cast<int32_t>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
 }
 
-void AppendTwoDigits(CBoundedText& text, int64_t value) {
-    text.AppendChar(static_cast<char>('0' + value / 10));
-    text.AppendChar(static_cast<char>('0' + value % 10));
-}
-
 // Appends "<a> <unitA> <b> <unitB>".
 void AppendPair(CBoundedText& text, int64_t a, const char* unitA, int64_t b, const char* unitB) {
     text.AppendInt(static_cast<int32_t>(a));
@@ -134,14 +129,14 @@ void FormatClockDialogLine(const ClockReading& reading, char* out, size_t size) 
     int32_t year = 0, month = 0, day = 0;
     DateOfDay(days, &year, &month, &day);
     text.Append(" (mesur\xE9 le ");
-    AppendTwoDigits(text, day);
+    text.AppendInt(day, 2);
     text.AppendChar('/');
-    AppendTwoDigits(text, month);
+    text.AppendInt(month, 2);
     text.AppendChar('/');
     text.AppendInt(year);
     text.Append(" \xE0 ");
-    AppendTwoDigits(text, secondOfDay / kSecondsPerHour);
+    text.AppendInt(static_cast<int32_t>(secondOfDay / kSecondsPerHour), 2);
     text.AppendChar('h');
-    AppendTwoDigits(text, secondOfDay % kSecondsPerHour / kSecondsPerMinute);
+    text.AppendInt(static_cast<int32_t>(secondOfDay % kSecondsPerHour / kSecondsPerMinute), 2);
     text.Append(" UT)");
 }

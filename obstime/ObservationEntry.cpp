@@ -40,6 +40,7 @@ const char kExposureFormReason[] = "Des secondes, ex. 120 ou 0.5";
 const char kExposureLengthReason[] = "Au plus 86400 s (un jour)";
 
 constexpr int32_t kFirstYear = 1000;
+constexpr int kYearDigits = 4;  // years are written with four digits, zeros included
 constexpr double kMillisecondsPerSecond = 1000.0;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -79,11 +80,6 @@ bool IsLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || yea
 int32_t DaysInMonth(int32_t year, int32_t month) {
     static const int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-void AppendTwoDigits(CBoundedText& text, int32_t value) {
-    text.AppendChar(char('0' + value / 10 % 10));
-    text.AppendChar(char('0' + value % 10));
 }
 
 }  // namespace
@@ -170,25 +166,24 @@ EntryCheck ReadExposureSeconds(const char* text, double* seconds) {
 
 void FormatStartDate(CalendarDate date, char* out, size_t size) {
     CBoundedText text(out, size);
-    for (int32_t scale = 1000; scale >= 1; scale /= 10) text.AppendChar(char('0' + date.year / scale % 10));
+    text.AppendInt(date.year, kYearDigits);
     text.AppendChar('-');
-    AppendTwoDigits(text, date.month);
+    text.AppendInt(date.month, 2);
     text.AppendChar('-');
-    AppendTwoDigits(text, date.day);
+    text.AppendInt(date.day, 2);
 }
 
 void FormatStartTime(TimeOfDay time, char* out, size_t size) {
     CBoundedText text(out, size);
-    AppendTwoDigits(text, time.hour);
+    text.AppendInt(time.hour, 2);
     text.AppendChar(':');
-    AppendTwoDigits(text, time.minute);
+    text.AppendInt(time.minute, 2);
     text.AppendChar(':');
     // Whole milliseconds, so that the digits are those of the rounded value and never "59.1000".
     const int32_t millis = FloorToInt32(time.second * kMillisecondsPerSecond + 0.5);
-    AppendTwoDigits(text, millis / 1000);
+    text.AppendInt(millis / 1000, 2);
     text.AppendChar('.');
-    text.AppendChar(char('0' + millis / 100 % 10));
-    AppendTwoDigits(text, millis % 100);
+    text.AppendInt(millis % 1000, kStartSecondDecimals);
 }
 
 void FormatExposureSeconds(double seconds, char* out, size_t size) {
@@ -232,8 +227,7 @@ void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    for (int32_t scale = unitsPerDay / 10; scale >= 1; scale /= 10)
-        text.AppendChar(char('0' + units / scale % 10));
+    text.AppendInt(units, decimals);
 }
 
 void FormatInstantText(CalendarDate date, TimeOfDay time, char* out, size_t size) {
@@ -261,20 +255,12 @@ void FormatShownJulianDate(JulianDateParts parts, char* out, size_t size) {
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    for (int32_t scale = kShownUnitsPerDay / 10; scale >= 1; scale /= 10)
-        text.AppendChar(char('0' + units / scale % 10));
+    text.AppendInt(units, kShownJulianDateDecimals);
 }
 
 void MakeDateStampInputs(CalendarDate date, DayAndSeconds utc, double dayLength, DateStampInputs* inputs) {
-    {
-        CBoundedText text(inputs->year, sizeof inputs->year);
-        for (int32_t scale = 1000; scale >= 1; scale /= 10)
-            text.AppendChar(char('0' + date.year / scale % 10));
-    }
-    {
-        CBoundedText text(inputs->month, sizeof inputs->month);
-        AppendTwoDigits(text, date.month);
-    }
+    CBoundedText(inputs->year, sizeof inputs->year).AppendInt(date.year, kYearDigits);
+    CBoundedText(inputs->month, sizeof inputs->month).AppendInt(date.month, 2);
     {
         CBoundedText text(inputs->decimalDayLabel, sizeof inputs->decimalDayLabel);
         text.Append(kDecimalDayCaption);

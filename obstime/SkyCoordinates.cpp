@@ -8,9 +8,7 @@ namespace {
 constexpr double kDegreesPerHour = 15.0;
 constexpr double kMinutesPerUnit = 60.0;  // minutes per hour or per degree
 constexpr double kSecondsPerUnit = 3600.0;
-constexpr double kFullCircleDegrees = 360.0;
 constexpr double kHoursPerCircle = 24.0;
-constexpr double kQuarterCircleDegrees = 90.0;
 // Integer digits beyond this many make a number taken as "too large", whatever its value.
 constexpr int kMaxIntegerDigits = 18;
 constexpr int kMaxFractionDigits = 19;  // further digits change nothing a double can hold
@@ -166,12 +164,6 @@ const char* const kRightAscensionUnits[kMaxFields] = {"hH", "mM", "sS"};
 const char* const kDeclinationUnits[kMaxFields] = {"dD\xB0", "mM'", "sS\""};
 
 }  // namespace
-
-bool IsRightAscensionDegrees(double degrees) { return degrees >= 0.0 && degrees < kFullCircleDegrees; }
-
-bool IsDeclinationDegrees(double degrees) {
-    return degrees >= -kQuarterCircleDegrees && degrees <= kQuarterCircleDegrees;
-}
 
 bool ReadRightAscension(const char* text, size_t length, double* degrees, CoordinateError* error) {
     Angle angle;

@@ -234,21 +234,12 @@ DayAndSeconds UtcFromTai(DayAndSeconds tai) {
     }
 }
 
-DayAndSeconds TtFromTai(DayAndSeconds tai) { return AddUniformSeconds(tai, kTtMinusTaiSeconds); }
-DayAndSeconds TaiFromTt(DayAndSeconds tt) { return AddUniformSeconds(tt, -kTtMinusTaiSeconds); }
-DayAndSeconds TtFromUtc(DayAndSeconds utc) { return TtFromTai(TaiFromUtc(utc)); }
-DayAndSeconds UtcFromTt(DayAndSeconds tt) { return UtcFromTai(TaiFromTt(tt)); }
-
 DayAndSeconds AddElapsedSeconds(DayAndSeconds utc, double seconds) {
     return UtcFromTai(AddUniformSeconds(TaiFromUtc(utc), seconds));
 }
 
 double UtcJulianDate(DayAndSeconds utc) {
     return (kModifiedJulianDayZero + double(utc.mjd)) + utc.seconds / UtcDayLength(utc.mjd);
-}
-
-double ScaleJulianDate(DayAndSeconds t) {
-    return (kModifiedJulianDayZero + double(t.mjd)) + t.seconds / kSecondsPerDay;
 }
 
 namespace {
