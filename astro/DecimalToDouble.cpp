@@ -92,12 +92,12 @@ void Subtract(BigNumber* a, const BigNumber& b) {
     while (a->size > 0 && a->words[a->size - 1] == 0) --a->size;
 }
 
-// Number of bits of n (0 for zero).
-int BitLength(const BigNumber& n) {
-    if (n.size == 0) return 0;
-    int bits = (n.size - 1) * kWordBits;
-    for (uint32_t top = n.words[n.size - 1]; top != 0; top >>= 1) ++bits;
-    return bits;
+// The number of bits of a less that of b, neither being zero.
+int BitLengthDifference(const BigNumber& a, const BigNumber& b) {
+    int difference = (a.size - b.size) * kWordBits;
+    for (uint32_t top = a.words[a.size - 1]; top != 0; top >>= 1) ++difference;
+    for (uint32_t top = b.words[b.size - 1]; top != 0; top >>= 1) --difference;
+    return difference;
 }
 
 }  // namespace
@@ -109,7 +109,8 @@ double DecimalToDouble(const char* digits, int count, int64_t exponent) {
     if (count + exponent < kUnderflowDecimalExponent) return 0.0;
 
     // The exact value as a quotient of whole numbers: numerator / denominator.
-    BigNumber numerator{}, denominator{};
+    BigNumber numerator, denominator;  // words beyond size are never read
+    numerator.size = 0;
     for (int i = 0; i < count;) {
         uint32_t chunk = 0, scale = 1;
         for (int k = 0; k < kDigitsPerChunk && i < count; ++k, ++i) {
@@ -124,7 +125,7 @@ double DecimalToDouble(const char* digits, int count, int64_t exponent) {
 
     // With b the difference of the bit lengths, the value lies in (2^(b-1), 2^(b+1)): its
     // leading bit is 2^b or 2^(b-1).
-    int unitExponent = BitLength(numerator) - BitLength(denominator) - (kSignificandBits - 1);
+    int unitExponent = BitLengthDifference(numerator, denominator) - (kSignificandBits - 1);
     if (unitExponent < kSmallestUnitExponent) unitExponent = kSmallestUnitExponent;
 
     // quotient = floor(value / 2^(unitExponent - 1)): the significand and one rounding bit, below

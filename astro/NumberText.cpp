@@ -160,6 +160,17 @@ double FloorToWhole(double x) {
     return t > x ? t - 1.0 : t;
 }
 
+double NextTowardZero(double x) {
+    if (x == 0.0) return 0.0;  // +0 for either zero, as nextafter gives its target
+    if (std::isnan(x)) return x;
+    // Below the sign bit, a double's bits count its magnitude up: one less is the next one down.
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    --bits;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
 int64_t RoundToInt64(double x) {
     constexpr double kBeyondInt64 = 9223372036854775808.0;  // 2^63
     if (!(std::fabs(x) < kBeyondInt64)) return std::isnan(x) ? 0 : (x > 0 ? INT64_MAX : INT64_MIN);

@@ -8,9 +8,9 @@
 //    binary value, round half to even on exact ties, "-0.000" keeps its sign);
 //  - ReadDecimalNumber and ReadInteger read text by the C atof/atoi rules of the C locale, decimal
 //    only, correctly rounded, with a defined result for every input;
-//  - TruncateToInt32, FloorToInt32, FloorToWhole and RoundToInt64 round for the time
-//    arithmetic: defined for every double (no undefined behaviour for 1e300, infinities or NaN),
-//    and with no C library object behind them.
+//  - TruncateToInt32, FloorToInt32, FloorToWhole, RoundToInt64 and NextTowardZero round and
+//    step for the time arithmetic: defined for every double (no undefined behaviour for 1e300,
+//    infinities or NaN), and with no C library function behind them.
 // All functions are pure and thread-safe.
 #pragma once
 
@@ -53,6 +53,12 @@ inline int32_t FloorToInt32(double x) {
 //   Returns: floor(x); -0 for -0, and x itself when it is NaN, infinite or beyond 2^52 (where
 //   every double is whole).
 double FloorToWhole(double x);
+
+// NextTowardZero: the double next to x on the side of zero, as std::nextafter(x, 0.0).
+//   Given: x, any double.
+//   Returns: for finite x not zero, the double of the next smaller magnitude and the same sign
+//   (DBL_MAX for an infinity); +0 for either zero; NaN as it is.
+double NextTowardZero(double x);
 
 // RoundToInt64: x rounded to the nearest integer, halves away from zero, as std::llround.
 //   Given: x, any double.

@@ -1,12 +1,9 @@
 #include "obstime/FitsFileReader.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-constexpr size_t kReadError = size_t(-1);
 
 // Whether a block holds the END card at one of its card starts.
 bool BlockHoldsEnd(const uint8_t* block) {
@@ -14,13 +11,6 @@ bool BlockHoldsEnd(const uint8_t* block) {
         if (std::memcmp(block + card, "END     ", 8) == 0) return true;
     }
     return false;
-}
-
-size_t ReadFromStdioFile(void* context, uint8_t* buffer, size_t size) {
-    FILE* file = static_cast<FILE*>(context);
-    const size_t got = std::fread(buffer, 1, size, file);
-    if (got < size && std::ferror(file)) return kReadError;
-    return got;
 }
 
 bool CannotRead(FitsRefusal* refusal) {
@@ -50,7 +40,7 @@ bool ReadFitsObservationFrom(FitsReadFunction read, void* context, FitsObservati
         size_t filled = 0;
         while (filled < kFitsBlockSize) {
             const size_t got = read(context, header + size + filled, kFitsBlockSize - filled);
-            if (got == kReadError) {
+            if (got == kFitsReadError) {
                 std::free(header);
                 return CannotRead(refusal);
             }
@@ -64,13 +54,5 @@ bool ReadFitsObservationFrom(FitsReadFunction read, void* context, FitsObservati
     }
     const bool accepted = ReadFitsObservation(header, size, observation, refusal);
     std::free(header);
-    return accepted;
-}
-
-bool ReadFitsObservationFromFile(const char* path, FitsObservation* observation, FitsRefusal* refusal) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return CannotRead(refusal);
-    const bool accepted = ReadFitsObservationFrom(ReadFromStdioFile, file, observation, refusal);
-    std::fclose(file);
     return accepted;
 }

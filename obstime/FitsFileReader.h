@@ -12,8 +12,9 @@
 #include <cstdint>
 
 // A read function: fills up to size bytes of buffer from the file's current position and
-// returns how many it gave; fewer than size means the file ended, (size_t)-1 a read error.
+// returns how many it gave; fewer than size means the file ended, kFitsReadError a read error.
 typedef size_t (*FitsReadFunction)(void* context, uint8_t* buffer, size_t size);
+constexpr size_t kFitsReadError = size_t(-1);
 
 // ReadFitsObservationFrom: reads blocks through read until one holds END (at most
 // kMaxFitsHeaderBlocks), then ReadFitsObservation on them.
@@ -22,5 +23,6 @@ bool ReadFitsObservationFrom(FitsReadFunction read, void* context, FitsObservati
                              FitsRefusal* refusal);
 
 // ReadFitsObservationFromFile: the same on a file opened with fopen (path in the program's code
-// page); a file that cannot be opened is the refusal kCannotRead.
+// page); a file that cannot be opened is the refusal kCannotRead. (In FitsStdioFile.cpp, which
+// only the command-line program links.)
 bool ReadFitsObservationFromFile(const char* path, FitsObservation* observation, FitsRefusal* refusal);

@@ -410,7 +410,7 @@ bool CHeaderReader::ReadTime() {
                 const double length =
                     m_observation->timeScale == FitsTimeScale::kUtc ? UtcDayLength(mjdDay) : kSecondsPerDay;
                 start = DayAndSeconds{mjdDay, (mjd - day) * length};
-                if (start.seconds >= length) start.seconds = std::nextafter(length, 0.0);
+                if (start.seconds >= length) start.seconds = NextTowardZero(length);
             }
             if (!valid) return Refuse(FitsRefusalReason::kUnreadableValue, julianKeyword);
             Use(julianKeyword);

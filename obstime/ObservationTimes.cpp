@@ -1,6 +1,5 @@
 #include "obstime/ObservationTimes.h"
 
-#include "astro/BoundedText.h"
 #include "astro/NumberText.h"
 #include "obstime/EarthPosition.h"
 #include "obstime/TdbMinusTt.h"
@@ -20,7 +19,6 @@ constexpr int32_t kMjdToJulianDay = 2400000;
 constexpr double kHalfDay = 0.5;
 constexpr double kBillionthsPerDay = 1e9;
 constexpr int64_t kBillionthsPerDayInteger = 1000000000;
-constexpr int kBillionthsDigits = 9;  // the decimals of a date written from its parts
 
 // A Julian date kept as a whole number of days and a fraction, the sum of small terms being done
 // on the fraction alone: mjd + 2400000 and 0.5 + seconds / dayLength + correction / 86400.
@@ -104,11 +102,4 @@ bool ComputeObservationTimes(DayAndSeconds utc, double rightAscension, double de
     times->tdbMinusUtcSeconds = taiMinusUtc + kTtMinusTaiSeconds + tdbMinusTt;
     times->pastLeapSecondTableExpiry = pastExpiry;
     return true;
-}
-
-void FormatJulianDateParts(JulianDateParts parts, char* out, size_t size) {
-    CBoundedText text(out, size);
-    text.AppendInt(parts.whole);
-    text.AppendChar('.');
-    text.AppendInt(parts.billionths, kBillionthsDigits);
 }

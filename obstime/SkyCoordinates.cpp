@@ -1,5 +1,7 @@
 #include "obstime/SkyCoordinates.h"
 
+#include "astro/NumberText.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -188,7 +190,7 @@ bool ReadRightAscension(const char* text, size_t length, double* degrees, Coordi
             *error = CoordinateError::kRightAscensionOutOfRange;
             return false;
         }
-        value = std::nextafter(kFullCircleDegrees, 0.0);
+        value = NextTowardZero(kFullCircleDegrees);
     }
     *degrees = value;
     *error = CoordinateError::kNone;

@@ -16,8 +16,6 @@ constexpr int32_t kDaysPer4Years = 1461;
 constexpr int32_t kDaysPerYear = 365;
 // Days from 0000 March 1 (proleptic Gregorian) to 1858 November 17, the day of MJD 0.
 constexpr int64_t kMarchZeroToMjdZero = 678881;
-// Julian date of 10000 January 1, 0h: the end of the range the program handles.
-constexpr double kJulianDateOfYear10000 = 5373484.5;
 
 // Before 1972 UTC followed TAI at a rate of its own, stepping at the start of some months:
 // TAI - UTC = offset + (MJD - referenceMjd) * ratePerDay seconds, MJD the UTC instant's.
@@ -98,13 +96,6 @@ void DateOfMjd(int32_t mjd, int32_t* year, int32_t* month, int32_t* day) {
     *year = int32_t(era * 400 + century * 100 + quad * 4 + yearInQuad + (*month <= 2 ? 1 : 0));
 }
 
-int32_t DaysInMonth(int32_t year, int32_t month) {
-    static const int8_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month != 2) return kDays[month - 1];
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return leap ? 29 : 28;
-}
-
 // A day count moved by a whole number of days given as a double, saturating at the 32-bit range.
 int32_t ShiftDay(int32_t mjd, double days) {
     const double shifted = double(mjd) + days;
@@ -114,6 +105,13 @@ int32_t ShiftDay(int32_t mjd, double days) {
 }
 
 }  // namespace
+
+int32_t DaysInMonth(int32_t year, int32_t month) {
+    static const int8_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month != 2) return kDays[month - 1];
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return leap ? 29 : 28;
+}
 
 namespace {
 
@@ -192,7 +190,7 @@ DayAndSeconds AddUniformSeconds(DayAndSeconds t, double seconds) {
     } else if (result.seconds < 0.0) {
         result.seconds += kSecondsPerDay;
         result.mjd = ShiftDay(result.mjd, -1.0);
-        if (result.seconds >= kSecondsPerDay) result.seconds = std::nextafter(kSecondsPerDay, 0.0);
+        if (result.seconds >= kSecondsPerDay) result.seconds = NextTowardZero(kSecondsPerDay);
     }
     return result;
 }
@@ -229,49 +227,11 @@ DayAndSeconds UtcFromTai(DayAndSeconds tai) {
             continue;
         }
         if (seconds < 0.0) seconds = 0.0;
-        if (seconds >= dayLength) seconds = std::nextafter(dayLength, 0.0);
+        if (seconds >= dayLength) seconds = NextTowardZero(dayLength);
         return DayAndSeconds{mjd, seconds};
     }
 }
 
 DayAndSeconds AddElapsedSeconds(DayAndSeconds utc, double seconds) {
     return UtcFromTai(AddUniformSeconds(TaiFromUtc(utc), seconds));
-}
-
-double UtcJulianDate(DayAndSeconds utc) {
-    return (kModifiedJulianDayZero + double(utc.mjd)) + utc.seconds / UtcDayLength(utc.mjd);
-}
-
-namespace {
-
-// Splits a Julian date into its MJD day and the fraction of that day; false outside the range.
-bool SplitJulianDate(double julianDate, int32_t* mjd, double* fraction) {
-    if (!(julianDate >= 0.0 && julianDate < kJulianDateOfYear10000)) return false;
-    const double modified = julianDate - kModifiedJulianDayZero;
-    const double day = FloorToWhole(modified);
-    *mjd = int32_t(day);
-    *fraction = modified - day;
-    return true;
-}
-
-}  // namespace
-
-bool UtcFromJulianDate(double julianDate, DayAndSeconds* utc) {
-    int32_t mjd = 0;
-    double fraction = 0.0;
-    if (!SplitJulianDate(julianDate, &mjd, &fraction)) return false;
-    const double dayLength = UtcDayLength(mjd);
-    double seconds = fraction * dayLength;
-    if (seconds >= dayLength) seconds = std::nextafter(dayLength, 0.0);
-    utc->mjd = mjd;
-    utc->seconds = seconds;
-    return true;
-}
-
-bool ScaleFromJulianDate(double julianDate, DayAndSeconds* t) {
-    int32_t mjd = 0;
-    double fraction = 0.0;
-    if (!SplitJulianDate(julianDate, &mjd, &fraction)) return false;
-    *t = AddUniformSeconds(DayAndSeconds{mjd, 0.0}, fraction * kSecondsPerDay);
-    return true;
 }

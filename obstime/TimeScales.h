@@ -33,6 +33,10 @@ constexpr double kTtMinusTaiSeconds = 32.184;
 constexpr int32_t kFirstCalendarYear = -4713;
 constexpr int32_t kLastCalendarYear = 9999;
 
+// DaysInMonth: the number of days of a month of the Gregorian calendar (proleptic).
+//   Given: year (astronomical numbering), month 1-12.
+int32_t DaysInMonth(int32_t year, int32_t month);
+
 // UtcFromCalendar: the UTC instant of a Gregorian calendar date and time of day.
 //   Given: year (astronomical numbering), month 1-12, day 1-31, hour 0-23, minute 0-59, second
 //   0 <= second < 60, or < 61 at 23:59 of a day that ends with a leap second (before 1972:

@@ -363,4 +363,28 @@ TEST(FloorToWholeAndRoundToInt64, AgreeWithTheCLibrary) {
     EXPECT_TRUE(std::isnan(FloorToWhole(kNaN)));
 }
 
+TEST(NextTowardZero, StepsAsNextafterTowardZero) {
+    const double values[] = {86400.0,
+                             86401.0,
+                             360.0,
+                             1.0,
+                             4.9406564584124654e-324,
+                             2.2250738585072014e-308,
+                             -1.5,
+                             -4.9406564584124654e-324,
+                             1.7976931348623157e308,
+                             kInf,
+                             -kInf,
+                             0.0,
+                             -0.0};
+    for (double x : values) {
+        const double expected = std::nextafter(x, 0.0), stepped = NextTowardZero(x);
+        uint64_t a, b;
+        std::memcpy(&a, &expected, sizeof a);
+        std::memcpy(&b, &stepped, sizeof b);
+        EXPECT_EQ(b, a) << x;
+    }
+    EXPECT_TRUE(std::isnan(NextTowardZero(kNaN)));
+}
+
 }  // namespace
