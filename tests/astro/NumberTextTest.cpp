@@ -316,44 +316,57 @@ TEST(ReadInteger, ReadsTheAtoiPrefixAndSaturates) {
     EXPECT_EQ(ReadInteger(nullptr), 0);
 }
 
-// The program's own floor and llround give the C library's results, zeros' signs included, on
-// the edges (halves, the last doubles with a fraction, the 64-bit limits) and on random doubles
-// of every size; outside the 64-bit range RoundToInt64 saturates where llround is undefined.
+// The program's own floor and llround: the C library's floor, zeros' signs included, and the C
+// standard's llround (halves away from zero), on the edges (halves, the last doubles with a
+// fraction, the 64-bit limits) and on random doubles of every size. mingw-w64's llround rounds
+// 0.49999999999999994 up to 1, so the Windows build checks llround's values from the table and
+// compares with the library natively only.
 TEST(FloorToWholeAndRoundToInt64, AgreeWithTheCLibrary) {
-    const double edges[] = {0.0,
-                            -0.0,
-                            0.5,
-                            -0.5,
-                            1.5,
-                            -1.5,
-                            2.5,
-                            -2.5,
-                            0.49999999999999994,
-                            -0.49999999999999994,
-                            1e-300,
-                            -1e-300,
-                            4503599627370495.5,
-                            -4503599627370495.5,
-                            4503599627370496.0,
-                            9007199254740993.0,
-                            -9223372036854775808.0,
-                            9223372036854774784.0,
-                            2451596.4024224631 * 1e9};
-    auto check = [](double x) {
-        uint64_t floorBits, expectedBits;
-        const double floored = FloorToWhole(x), expected = std::floor(x);
-        std::memcpy(&floorBits, &floored, sizeof floorBits);
-        std::memcpy(&expectedBits, &expected, sizeof expectedBits);
-        ASSERT_EQ(floorBits, expectedBits) << std::hexfloat << x;
-        if (std::fabs(x) < 9223372036854775808.0)
-            ASSERT_EQ(RoundToInt64(x), std::llround(x)) << std::hexfloat << x;
+    struct Case {
+        double x, floor;
+        int64_t rounded;
+    } const cases[] = {
+        {0.0, 0.0, 0},
+        {-0.0, -0.0, 0},
+        {0.5, 0.0, 1},
+        {-0.5, -1.0, -1},
+        {1.5, 1.0, 2},
+        {-1.5, -2.0, -2},
+        {2.5, 2.0, 3},
+        {-2.5, -3.0, -3},
+        {0.49999999999999994, 0.0, 0},
+        {-0.49999999999999994, -1.0, 0},
+        {1e-300, 0.0, 0},
+        {-1e-300, -1.0, 0},
+        {4503599627370495.5, 4503599627370495.0, 4503599627370496},
+        {-4503599627370495.5, -4503599627370496.0, -4503599627370496},
+        {4503599627370496.0, 4503599627370496.0, 4503599627370496},
+        {9007199254740993.0, 9007199254740992.0, 9007199254740992},
+        {-9223372036854775808.0, -9223372036854775808.0, INT64_MIN},
+        {9223372036854774784.0, 9223372036854774784.0, 9223372036854774784},
+        {2451596402422463.5, 2451596402422463.0, 2451596402422464},
     };
-    for (double x : edges) check(x);
+    auto bitsOf = [](double x) {
+        uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        return bits;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bitsOf(FloorToWhole(c.x)), bitsOf(c.floor)) << std::hexfloat << c.x;
+        EXPECT_EQ(bitsOf(std::floor(c.x)), bitsOf(c.floor)) << "C library: " << std::hexfloat << c.x;
+        EXPECT_EQ(RoundToInt64(c.x), c.rounded) << std::hexfloat << c.x;
+    }
     std::mt19937_64 random(52);
     for (int i = 0; i < 100000; ++i) {
         const double x = std::ldexp(double(int64_t(random()) >> 11), int(random() % 120) - 100);
-        check(x);
-        check(std::ldexp(double(int64_t(random() % 2000001) - 1000000), -1));  // halves
+        const double half = std::ldexp(double(int64_t(random() % 2000001) - 1000000), -1);
+        for (double v : {x, half}) {
+            ASSERT_EQ(bitsOf(FloorToWhole(v)), bitsOf(std::floor(v))) << std::hexfloat << v;
+#ifndef _WIN32
+            if (std::fabs(v) < 9223372036854775808.0)
+                ASSERT_EQ(RoundToInt64(v), std::llround(v)) << std::hexfloat << v;
+#endif
+        }
     }
     EXPECT_EQ(RoundToInt64(1e300), INT64_MAX);
     EXPECT_EQ(RoundToInt64(-kInf), INT64_MIN);
