@@ -2,12 +2,6 @@
 
 #include "astro/NumberText.h"
 
-namespace {
-
-constexpr size_t kMostZeroPaddedDigits = 19;  // those of INT64_MAX
-
-}  // namespace
-
 CBoundedText::CBoundedText(char* out, size_t size)
     : m_szOut(size > 0 ? out : nullptr), m_nSize(out != nullptr ? size : 0), m_nLength(0) {
     if (m_nSize > 0) m_szOut[0] = '\0';
@@ -33,24 +27,11 @@ void CBoundedText::AppendChar(char c) {
 }
 
 // The number is written straight into the free space, cut there when it does not fit.
-void CBoundedText::AppendInt(int32_t value) {
+void CBoundedText::AppendInt(int32_t value, int width) {
     if (m_nSize == 0) return;
     const size_t room = Room();
-    const size_t length = FormatInt32(value, m_szOut + m_nLength, room + 1);
+    const size_t length = FormatInt32(value, m_szOut + m_nLength, room + 1, width);
     m_nLength += length < room ? length : room;
-}
-
-void CBoundedText::AppendZeroPadded(int64_t value, int digits) {
-    if (value < 0) return;
-    char text[kMostZeroPaddedDigits];
-    char* const end = text + sizeof text;
-    char* p = end;
-    do {
-        *--p = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (p > text && end - p < digits) *--p = '0';
-    AppendPrefix(p, size_t(end - p));
 }
 
 void CBoundedText::AppendFixed(double value, int decimals) {

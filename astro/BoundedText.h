@@ -24,12 +24,8 @@ public:
     void AppendChar(char c);
     void AppendPrefix(const char* text, size_t count);
 
-    // Appends value as printf("%d") does.
-    void AppendInt(int32_t value);
-
-    // Appends value as printf("%0*d", digits) does: at least `digits` digits, zeros before.
-    //   Given: value >= 0 (a negative value appends nothing); digits from 1 to 19.
-    void AppendZeroPadded(int64_t value, int digits);
+    // Appends value as printf("%0*d", width, value) does (FormatInt32): "%d" for width 0.
+    void AppendInt(int32_t value, int width = 0);
 
     // Appends value as a correctly rounding printf("%.*f", decimals, value) does (FormatFixed).
     void AppendFixed(double value, int decimals);

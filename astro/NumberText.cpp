@@ -1,16 +1,19 @@
 #include "astro/NumberText.h"
 
+#include "astro/DecimalToDouble.h"
+
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// Exactly representable powers of ten: 10^0 to 10^22 are whole doubles.
+// Exactly representable powers of ten: 10^0 to 10^22 are whole doubles (and, to 10^19, whole
+// 64-bit integers once converted).
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPowerOfTen = 22;
+static_assert(kMaxFixedDecimals <= kLargestExactPowerOfTen, "FormatFixed scales by one of them");
 
 // Decimal numbers of at most this many significant digits fit a double's 53-bit significand.
 constexpr int kExactSignificandDigits = 15;
@@ -18,28 +21,10 @@ constexpr int kExactSignificandDigits = 15;
 // Significant digits kept when reading: a double's rounding is decided within 768 digits; beyond
 // this count one sticky digit stands for everything that was dropped.
 constexpr int kMaxReadDigits = 780;
+static_assert(kMaxReadDigits + 1 <= kMaxExactDecimalDigits, "the kept digits and the sticky one");
 
 // Explicit exponents are saturated here: anything this large already over- or underflows.
 constexpr int64_t kExponentSaturation = 100000;
-
-constexpr uint64_t kPowersOfTen[] = {1ull,
-                                     10ull,
-                                     100ull,
-                                     1000ull,
-                                     10000ull,
-                                     100000ull,
-                                     1000000ull,
-                                     10000000ull,
-                                     100000000ull,
-                                     1000000000ull,
-                                     10000000000ull,
-                                     100000000000ull,
-                                     1000000000000ull,
-                                     10000000000000ull,
-                                     100000000000000ull,
-                                     1000000000000000ull,
-                                     10000000000000000ull,
-                                     100000000000000000ull};
 
 // An unsigned 128-bit number as two halves: written out so that the 32-bit builds, which have
 // no native 128-bit type, compute exactly the same digits.
@@ -154,10 +139,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // digits without leading or trailing zeros.
 double ConvertDecimal(const char* digits, int count, int64_t exponent) {
     if (count == 0) return 0.0;
-    // value < 10^(count + exponent); 10^309 exceeds every double, 10^-324 is below half the
-    // smallest subnormal.
-    if (count + exponent > 310) return HUGE_VAL;
-    if (count + exponent < -324) return 0.0;
     if (count <= kExactSignificandDigits && exponent >= -kLargestExactPowerOfTen &&
         exponent <= kLargestExactPowerOfTen) {
         // Both operands are exact doubles: one correctly rounded operation gives the answer.
@@ -166,27 +147,38 @@ double ConvertDecimal(const char* digits, int count, int64_t exponent) {
         const double dm = double(m);
         return exponent >= 0 ? dm * kExactPowersOfTen[exponent] : dm / kExactPowersOfTen[-exponent];
     }
-    // The C library's conversion is correctly rounded in both builds (glibc; mingw-w64's gdtoa).
-    // It is given digits and an exponent only, so that no locale's decimal point is involved.
-    char text[kMaxReadDigits + 2 + 24];
-    std::memcpy(text, digits, size_t(count));
-    char* p = text + count;
-    *p++ = 'e';
-    char expText[24];
-    char* expEnd = expText + sizeof expText;
-    char* expStart = WriteDigitsBackwards(uint64_t(exponent < 0 ? -exponent : exponent), expEnd);
-    if (exponent < 0) *p++ = '-';
-    std::memcpy(p, expStart, size_t(expEnd - expStart));
-    p += expEnd - expStart;
-    *p = '\0';
-#ifdef _WIN32
-    return __mingw_strtod(text, nullptr);
-#else
-    return std::strtod(text, nullptr);
-#endif
+    return DecimalToDouble(digits, count, exponent);
 }
 
 }  // namespace
+
+double FloorToWhole(double x) {
+    constexpr double kFirstWithoutFraction = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(x) < kFirstWithoutFraction)) return x;
+    const double t = double(int64_t(x));  // truncated toward zero, exactly
+    if (t == x) return x;                 // keeps the sign of -0
+    return t > x ? t - 1.0 : t;
+}
+
+double NextTowardZero(double x) {
+    if (x == 0.0) return 0.0;  // +0 for either zero, as nextafter gives its target
+    if (std::isnan(x)) return x;
+    // Below the sign bit, a double's bits count its magnitude up: one less is the next one down.
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    --bits;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+int64_t RoundToInt64(double x) {
+    constexpr double kBeyondInt64 = 9223372036854775808.0;  // 2^63
+    if (!(std::fabs(x) < kBeyondInt64)) return std::isnan(x) ? 0 : (x > 0 ? INT64_MAX : INT64_MIN);
+    const int64_t t = int64_t(x);       // truncated toward zero
+    const double rest = x - double(t);  // exact: |rest| < 1, and 0 from 2^52 on
+    if (rest >= 0.5) return t + 1;
+    return rest <= -0.5 ? t - 1 : t;
+}
 
 size_t FormatFixed(double value, int decimals, char* out, size_t size) {
     if (decimals < 0) decimals = 0;
@@ -234,12 +226,13 @@ size_t FormatFixed(double value, int decimals, char* out, size_t size) {
         }
         // Decimals = round(fraction * 10^decimals / 2^k). fraction < 2^53 and 10^17 < 2^57, so
         // the product fits 110 bits; for k >= 128 it is below half a unit and rounds to 0.
+        const uint64_t decimalScale = uint64_t(kExactPowersOfTen[decimals]);
         uint64_t decimalDigits = 0;
         if (k < 128) {
-            const U128 product = Multiply64(fraction, kPowersOfTen[decimals]);
+            const U128 product = Multiply64(fraction, decimalScale);
             decimalDigits = ShiftRoundHalfEven(product, k, (integerPart & 1) != 0, decimals > 0);
         }
-        if (decimalDigits == kPowersOfTen[decimals]) {  // rounding carried into the integer part
+        if (decimalDigits == decimalScale) {  // rounding carried into the integer part
             decimalDigits = 0;
             ++integerPart;
         }
@@ -255,11 +248,15 @@ size_t FormatFixed(double value, int decimals, char* out, size_t size) {
     return CopyCut(p, size_t(end - p), out, size);
 }
 
-size_t FormatInt32(int32_t value, char* out, size_t size) {
+size_t FormatInt32(int32_t value, char* out, size_t size, int width) {
+    if (width < 0) width = 0;
+    if (width > int(kMaxInt32TextLength)) width = int(kMaxInt32TextLength);
     char text[kMaxInt32TextLength + 1];
     char* const end = text + sizeof text;
     const int64_t wide = value;
     char* p = WriteDigitsBackwards(uint64_t(wide < 0 ? -wide : wide), end);
+    const int digits = width - (wide < 0 ? 1 : 0);  // the sign counts in the width
+    while (end - p < digits) *--p = '0';
     if (wide < 0) *--p = '-';
     return CopyCut(p, size_t(end - p), out, size);
 }

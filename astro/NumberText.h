@@ -8,8 +8,9 @@
 //    binary value, round half to even on exact ties, "-0.000" keeps its sign);
 //  - ReadDecimalNumber and ReadInteger read text by the C atof/atoi rules of the C locale, decimal
 //    only, correctly rounded, with a defined result for every input;
-//  - TruncateToInt32 and FloorToInt32 are the only double-to-integer conversions of the time
-//    arithmetic, defined for every double (no undefined behaviour for 1e300, infinities or NaN).
+//  - TruncateToInt32, FloorToInt32, FloorToWhole, RoundToInt64 and NextTowardZero round and
+//    step for the time arithmetic: defined for every double (no undefined behaviour for 1e300,
+//    infinities or NaN), and with no C library function behind them.
 // All functions are pure and thread-safe.
 #pragma once
 
@@ -47,6 +48,24 @@ inline int32_t FloorToInt32(double x) {
     return (x < 0 && double(t) > x && t != INT32_MIN) ? t - 1 : t;
 }
 
+// FloorToWhole: the greatest whole number not above x, as std::floor gives it.
+//   Given: x, any double.
+//   Returns: floor(x); -0 for -0, and x itself when it is NaN, infinite or beyond 2^52 (where
+//   every double is whole).
+double FloorToWhole(double x);
+
+// NextTowardZero: the double next to x on the side of zero, as std::nextafter(x, 0.0).
+//   Given: x, any double.
+//   Returns: for finite x not zero, the double of the next smaller magnitude and the same sign
+//   (DBL_MAX for an infinity); +0 for either zero; NaN as it is.
+double NextTowardZero(double x);
+
+// RoundToInt64: x rounded to the nearest integer, halves away from zero, as std::llround.
+//   Given: x, any double.
+//   Returns: llround(x) when it lies in the signed 64-bit range; INT64_MAX beyond it and for
+//   +infinity, INT64_MIN below it and for -infinity; 0 for NaN.
+int64_t RoundToInt64(double x);
+
 // FormatFixed: value written as printf("%.*f", decimals, value) of a correctly rounding C library.
 //   Given: value, any double; decimals, 0 to kMaxFixedDecimals (clamped into that range).
 //   Writes: into out (capacity size bytes, terminating NUL included) as much of the text as fits,
@@ -60,9 +79,11 @@ inline int32_t FloorToInt32(double x) {
 //   4. Infinities give "inf" or "-inf"; NaN gives "nan" whatever its sign bit.
 size_t FormatFixed(double value, int decimals, char* out, size_t size);
 
-// FormatInt32: value written as printf("%d", value).
+// FormatInt32: value written as printf("%0*d", width, value): at least width characters, the
+// sign included, zeros put between the sign and the digits ("%d" for width 0 or 1).
+//   Given: value, any; width, 0 to kMaxInt32TextLength (clamped into that range).
 //   Writes and returns as FormatFixed.
-size_t FormatInt32(int32_t value, char* out, size_t size);
+size_t FormatInt32(int32_t value, char* out, size_t size, int width = 0);
 
 // ReadDecimalNumber: text read as a number by the C library's atof rules in the C locale.
 //   Given: text, a NUL-terminated single-byte text (null reads as the empty text).

@@ -5,6 +5,7 @@
 
 #include "astro/BoundedText.h"
 #include "astro/CivilCalendar.h"
+#include "astro/NumberText.h"
 #include "astro/TimeUnits.h"
 
 namespace {
@@ -35,25 +36,26 @@ bool FormatClockOffset(double offsetSeconds, char* out, size_t size) {
     CBoundedText text(out, size);
     if (!std::isfinite(offsetSeconds)) return false;
     text.Append(offsetSeconds < 0.0 ? kAvance : kRetard);
-    const double magnitude = std::fmin(std::fabs(offsetSeconds), kLargestOffsetSeconds);
+    const double magnitude =
+        std::fabs(offsetSeconds) < kLargestOffsetSeconds ? std::fabs(offsetSeconds) : kLargestOffsetSeconds;
 
-    const int64_t tenths = std::llround(magnitude * 10.0);
+    const int64_t tenths = RoundToInt64(magnitude * 10.0);
     if (tenths < kTenthsPerMinute) {
         text.AppendFixed(static_cast<double>(tenths) / 10.0, 1);
         text.Append(" s");
         return true;
     }
-    const int64_t seconds = std::llround(magnitude);
+    const int64_t seconds = RoundToInt64(magnitude);
     if (seconds < kSecondsPerHour) {
         AppendPair(text, seconds / kSecondsPerMinute, "min", seconds % kSecondsPerMinute, "s");
         return true;
     }
-    const int64_t minutes = std::llround(magnitude / kSecondsPerMinute);
+    const int64_t minutes = RoundToInt64(magnitude / kSecondsPerMinute);
     if (minutes < kMinutesPerDay) {
         AppendPair(text, minutes / kMinutesPerHour, "h", minutes % kMinutesPerHour, "min");
         return true;
     }
-    const int64_t hours = std::llround(magnitude / kSecondsPerHour);
+    const int64_t hours = RoundToInt64(magnitude / kSecondsPerHour);
     AppendPair(text, hours / kHoursPerDay, "j", hours % kHoursPerDay, "h");
     return true;
 }
@@ -91,7 +93,7 @@ void FormatClockDialogLine(const ClockReading& reading, char* out, size_t size) 
     }
     char offset[kClockOffsetTextSize];
     text.Append(kHorloge);
-    if (std::llround(std::fabs(reading.offsetSeconds) * 10.0) == 0 ||
+    if (RoundToInt64(std::fabs(reading.offsetSeconds) * 10.0) == 0 ||
         !FormatClockOffset(reading.offsetSeconds, offset, sizeof(offset))) {
         text.Append("\xE0 l'heure");
     } else {
@@ -104,14 +106,14 @@ void FormatClockDialogLine(const ClockReading& reading, char* out, size_t size) 
     const int64_t secondOfDay = seconds - days * kSecondsPerDay;
     const CivilDate date = CivilFromDays(days);
     text.Append(" (mesur\xE9 le ");
-    text.AppendZeroPadded(date.day, 2);
+    text.AppendInt(date.day, 2);
     text.AppendChar('/');
-    text.AppendZeroPadded(date.month, 2);
+    text.AppendInt(date.month, 2);
     text.AppendChar('/');
     text.AppendInt(int32_t(date.year));
     text.Append(" \xE0 ");
-    text.AppendZeroPadded(secondOfDay / kSecondsPerHour, 2);
+    text.AppendInt(static_cast<int32_t>(secondOfDay / kSecondsPerHour), 2);
     text.AppendChar('h');
-    text.AppendZeroPadded(secondOfDay % kSecondsPerHour / kSecondsPerMinute, 2);
+    text.AppendInt(static_cast<int32_t>(secondOfDay % kSecondsPerHour / kSecondsPerMinute), 2);
     text.Append(" UT)");
 }

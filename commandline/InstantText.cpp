@@ -218,19 +218,19 @@ void FormatIsoInstant(DayAndSeconds utc, char* out, size_t size) {
     CBoundedText text(out, size);
     // Four digits at least; years before 1 (reached from Julian days) with their sign.
     if (year < 0) text.AppendChar('-');
-    text.AppendZeroPadded(year < 0 ? -int64_t(year) : year, 4);
+    text.AppendInt(year < 0 ? -year : year, 4);
     text.AppendChar('-');
-    text.AppendZeroPadded(month, 2);
+    text.AppendInt(month, 2);
     text.AppendChar('-');
-    text.AppendZeroPadded(day, 2);
+    text.AppendInt(day, 2);
     text.AppendChar('T');
-    text.AppendZeroPadded(h, 2);
+    text.AppendInt(int32_t(h), 2);
     text.AppendChar(':');
-    text.AppendZeroPadded(m, 2);
+    text.AppendInt(int32_t(m), 2);
     text.AppendChar(':');
-    text.AppendZeroPadded(s / kMillisecondsPerSecond, 2);
+    text.AppendInt(int32_t(s / kMillisecondsPerSecond), 2);
     text.AppendChar('.');
-    text.AppendZeroPadded(s % kMillisecondsPerSecond, 3);
+    text.AppendInt(int32_t(s % kMillisecondsPerSecond), 3);
 }
 
 void JulianDateNineDecimals(DayAndSeconds utc, char* out, size_t size) {

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr double kJ2000Mjd = 51544.5;  // JD 2451545.0, 2000 January 1, 12h TDB
-constexpr double kDaysPerJulianMillennium = 365250.0;
-
 // Sun / planet mass ratios of DE405, adopted in the IAU 2009 system of astronomical constants:
 // each planet with its satellites, the Earth with the Moon. In the order of kVsop87Planets.
 constexpr double kSunPlanetMassRatios[kVsop87PlanetCount] = {
@@ -126,11 +123,6 @@ PositionAu ToEquator(PositionAu v) {
 }
 
 }  // namespace
-
-double JulianMillenniaFromJ2000(DayAndSeconds tdb) {
-    // The day count first, exactly, then the fraction: t keeps the seconds' precision.
-    return ((double(tdb.mjd) - kJ2000Mjd) + tdb.seconds / kSecondsPerDay) / kDaysPerJulianMillennium;
-}
 
 void EarthPositionsAt(DayAndSeconds tdb, PositionAu* heliocentric, PositionAu* barycentric) {
     const double t = JulianMillenniaFromJ2000(tdb);

@@ -39,5 +39,11 @@ struct PositionAu {
 //      bench/ObservationAccuracy.cpp for the figures measured).
 void EarthPositionsAt(DayAndSeconds tdb, PositionAu* heliocentric, PositionAu* barycentric);
 
+constexpr double kJ2000Mjd = 51544.5;  // JD 2451545.0, 2000 January 1, 12h TDB
+constexpr double kDaysPerJulianMillennium = 365250.0;
+
 // JulianMillenniaFromJ2000: t of the series, (JD - 2451545.0) / 365250, of an instant of TDB.
-double JulianMillenniaFromJ2000(DayAndSeconds tdb);
+inline double JulianMillenniaFromJ2000(DayAndSeconds tdb) {
+    // The day count first, exactly, then the fraction: t keeps the seconds' precision.
+    return ((double(tdb.mjd) - kJ2000Mjd) + tdb.seconds / kSecondsPerDay) / kDaysPerJulianMillennium;
+}

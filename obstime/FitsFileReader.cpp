@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr size_t kReadError = size_t(-1);
-
 // Whether a block holds the END card at one of its card starts.
 bool BlockHoldsEnd(const uint8_t* block) {
     for (size_t card = 0; card < kFitsBlockSize; card += kFitsCardSize) {
@@ -42,7 +40,7 @@ bool ReadFitsObservationFrom(FitsReadFunction read, void* context, FitsObservati
         size_t filled = 0;
         while (filled < kFitsBlockSize) {
             const size_t got = read(context, header + size + filled, kFitsBlockSize - filled);
-            if (got == kReadError) {
+            if (got == kFitsReadError) {
                 std::free(header);
                 return CannotRead(refusal);
             }

@@ -12,8 +12,9 @@
 #include <cstdint>
 
 // A read function: fills up to size bytes of buffer from the file's current position and
-// returns how many it gave; fewer than size means the file ended, (size_t)-1 a read error.
+// returns how many it gave; fewer than size means the file ended, kFitsReadError a read error.
 typedef size_t (*FitsReadFunction)(void* context, uint8_t* buffer, size_t size);
+constexpr size_t kFitsReadError = size_t(-1);
 
 // ReadFitsObservationFrom: reads blocks through read until one holds END (at most
 // kMaxFitsHeaderBlocks), then ReadFitsObservation on them.

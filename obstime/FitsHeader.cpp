@@ -1,6 +1,7 @@
 #include "obstime/FitsHeader.h"
 
 #include "astro/BoundedText.h"
+#include "astro/NumberText.h"
 #include "obstime/Precession.h"
 
 #include <cmath>
@@ -17,10 +18,6 @@ constexpr double kFirstFk5Equinox = 1984.0;
 constexpr double kJ2000Equinox = 2000.0;
 // The old date form "DD/MM/YY" counts years from 1900.
 constexpr int kOldFormCentury = 1900;
-// Number parsing: significant digits kept, powers of ten held exactly by a double.
-constexpr int kMaxSignificantDigits = 19;
-constexpr int kMaxExactPowerOfTen = 22;
-constexpr int kExponentLimit = 400;  // beyond this a number is 0 or infinite anyway
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -43,56 +40,32 @@ struct CardValue {
     bool logical;
 };
 
-// Reads a number as FITS writes it: [+-]digits[.digits][(E|D)[+-]digits]; false otherwise.
+// Reads a number as FITS writes it: [+-]digits[.digits][(E|D)[+-]digits]; false otherwise, and
+// false for a value beyond the double range. The value is the program's one decimal reading,
+// correctly rounded; FORTRAN's D exponent is handed to it as an E.
 bool ParseFitsNumber(const char* text, size_t length, double* value) {
+    if (length >= kValueTextSize) return false;  // never longer than a card's value field
+    char number[kValueTextSize];
     size_t i = 0;
-    bool negative = false;
-    if (i < length && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    uint64_t mantissa = 0;
-    int significant = 0, exponent = 0, digits = 0;
-    for (; i < length && IsDigit(text[i]); ++i, ++digits) {
-        if (significant < kMaxSignificantDigits) {
-            mantissa = mantissa * 10 + uint64_t(text[i] - '0');
-            if (mantissa != 0) ++significant;
-        } else {
-            ++exponent;  // digits past what is kept still count as powers of ten
-        }
-    }
+    if (i < length && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    for (; i < length && IsDigit(text[i]); ++i) ++digits;
     if (i < length && text[i] == '.') {
-        for (++i; i < length && IsDigit(text[i]); ++i, ++digits) {
-            if (significant < kMaxSignificantDigits) {
-                mantissa = mantissa * 10 + uint64_t(text[i] - '0');
-                if (mantissa != 0) ++significant;
-                --exponent;
-            }
-        }
+        for (++i; i < length && IsDigit(text[i]); ++i) ++digits;
     }
     if (digits == 0) return false;
+    const size_t exponentAt = i;
     if (i < length && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         ++i;
-        bool exponentNegative = false;
-        if (i < length && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+        if (i < length && (text[i] == '+' || text[i] == '-')) ++i;
         if (i == length || !IsDigit(text[i])) return false;
-        int written = 0;
-        for (; i < length && IsDigit(text[i]); ++i) {
-            if (written < 100000) written = written * 10 + (text[i] - '0');
-        }
-        exponent += exponentNegative ? -written : written;
+        while (i < length && IsDigit(text[i])) ++i;
     }
     if (i != length) return false;
-    if (exponent > kExponentLimit) exponent = kExponentLimit;
-    if (exponent < -kExponentLimit) exponent = -kExponentLimit;
-    // A power of ten up to 1e22 is exact, so a short mantissa divided or multiplied by one is
-    // rounded once: "0.1" gives the double nearest 0.1, "120.0" exactly 120.
-    double result = double(mantissa);
-    if (exponent < 0 && -exponent <= kMaxExactPowerOfTen) {
-        double power = 1.0;
-        for (int k = 0; k < -exponent; ++k) power *= 10.0;  // exact: 10^22 and below are doubles
-        result /= power;
-    } else if (exponent != 0) {
-        result *= std::pow(10.0, exponent);
-    }
-    *value = negative ? -result : result;
+    std::memcpy(number, text, length);
+    number[length] = '\0';
+    if (exponentAt < length) number[exponentAt] = 'E';
+    *value = ReadDecimalNumber(number);
     return std::isfinite(*value);
 }
 
@@ -251,7 +224,7 @@ bool ReadDigits(const char* text, size_t count, int* value) {
     return true;
 }
 
-// "hh:mm:ss[.s...]": hour, minute and the seconds with their fraction.
+// "hh:mm:ss[.s...]", NUL-terminated at length: hour, minute and the seconds with their fraction.
 bool ParseTimeOfDay(const char* text, size_t length, int* hour, int* minute, double* second) {
     int whole = 0;
     if (length < 8 || text[2] != ':' || text[5] != ':') return false;
@@ -261,23 +234,17 @@ bool ParseTimeOfDay(const char* text, size_t length, int* hour, int* minute, dou
     double fraction = 0.0;
     if (length > 8) {
         if (text[8] != '.') return false;
-        uint64_t digits = 0;
-        double scale = 1.0;
         for (size_t i = 9; i < length; ++i) {
             if (!IsDigit(text[i])) return false;
-            if (i < 9 + size_t(kMaxSignificantDigits)) {
-                digits = digits * 10 + uint64_t(text[i] - '0');
-                scale *= 10.0;
-            }
         }
-        fraction = double(digits) / scale;
+        fraction = ReadDecimalNumber(text + 8);  // ".s...", up to the NUL at length
     }
     *second = double(whole) + fraction;
     return true;
 }
 
-// A date "YYYY-MM-DD[Thh:mm:ss[.s...]]" or "DD/MM/YY" (19YY). fields: year, month, day, hour,
-// minute; *hasTime says whether the time was there.
+// A date "YYYY-MM-DD[Thh:mm:ss[.s...]]" or "DD/MM/YY" (19YY), NUL-terminated at length. fields:
+// year, month, day, hour, minute; *hasTime says whether the time was there.
 bool ParseDate(const char* text, size_t length, int fields[5], double* second, bool* hasTime) {
     *hasTime = false;
     fields[3] = fields[4] = 0;
@@ -435,7 +402,7 @@ bool CHeaderReader::ReadTime() {
             const double offset = modified ? 0.0 : kModifiedJulianDayZero;
             // The day and its fraction are split before any sum, so an MJD keeps its precision.
             const double mjd = value.number - offset;
-            const double day = std::floor(mjd);
+            const double day = FloorToWhole(mjd);
             bool valid = value.kind == ValueKind::kNumber && mjd >= -kModifiedJulianDayZero &&
                          day <= double(2973483);  // JD 0 to the last day of 9999
             if (valid) {
@@ -443,7 +410,7 @@ bool CHeaderReader::ReadTime() {
                 const double length =
                     m_observation->timeScale == FitsTimeScale::kUtc ? UtcDayLength(mjdDay) : kSecondsPerDay;
                 start = DayAndSeconds{mjdDay, (mjd - day) * length};
-                if (start.seconds >= length) start.seconds = std::nextafter(length, 0.0);
+                if (start.seconds >= length) start.seconds = NextTowardZero(length);
             }
             if (!valid) return Refuse(FitsRefusalReason::kUnreadableValue, julianKeyword);
             Use(julianKeyword);

@@ -41,6 +41,7 @@ const char kExposureFormReason[] = "Des secondes, ex. 120 ou 0.5";
 const char kExposureLengthReason[] = "Au plus 86400 s (un jour)";
 
 constexpr int32_t kFirstYear = 1000;
+constexpr int kYearDigits = 4;  // years are written with four digits, zeros included
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -158,24 +159,24 @@ EntryCheck ReadExposureSeconds(const char* text, double* seconds) {
 
 void FormatStartDate(CalendarDate date, char* out, size_t size) {
     CBoundedText text(out, size);
-    text.AppendZeroPadded(date.year, 4);
+    text.AppendInt(date.year, kYearDigits);
     text.AppendChar('-');
-    text.AppendZeroPadded(date.month, 2);
+    text.AppendInt(date.month, 2);
     text.AppendChar('-');
-    text.AppendZeroPadded(date.day, 2);
+    text.AppendInt(date.day, 2);
 }
 
 void FormatStartTime(TimeOfDay time, char* out, size_t size) {
     CBoundedText text(out, size);
-    text.AppendZeroPadded(time.hour, 2);
+    text.AppendInt(time.hour, 2);
     text.AppendChar(':');
-    text.AppendZeroPadded(time.minute, 2);
+    text.AppendInt(time.minute, 2);
     text.AppendChar(':');
     // Whole milliseconds, so that the digits are those of the rounded value and never "59.1000".
-    const int32_t millis = TruncateToInt32(std::floor(time.second * kMillisecondsPerSecond + 0.5));
-    text.AppendZeroPadded(millis / kMillisecondsPerSecond, 2);
+    const int32_t millis = FloorToInt32(time.second * kMillisecondsPerSecond + 0.5);
+    text.AppendInt(int32_t(millis / kMillisecondsPerSecond), 2);
     text.AppendChar('.');
-    text.AppendZeroPadded(millis % kMillisecondsPerSecond, 3);
+    text.AppendInt(int32_t(millis % kMillisecondsPerSecond), kStartSecondDecimals);
 }
 
 void FormatExposureSeconds(double seconds, char* out, size_t size) {
@@ -195,7 +196,7 @@ void FormatExposureSeconds(double seconds, char* out, size_t size) {
 
 DayAndSeconds RoundToMillisecond(DayAndSeconds utc, double dayLength) {
     DayAndSeconds rounded = utc;
-    rounded.seconds = std::floor(utc.seconds * kMillisecondsPerSecond + 0.5) / kMillisecondsPerSecond;
+    rounded.seconds = FloorToWhole(utc.seconds * kMillisecondsPerSecond + 0.5) / kMillisecondsPerSecond;
     if (rounded.seconds >= dayLength) {
         rounded.mjd += 1;
         rounded.seconds -= dayLength;
@@ -211,8 +212,7 @@ void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char
     for (int i = 0; i < decimals; ++i) unitsPerDay *= 10;
     // The Julian day of MJD 0's midnight is 2400000.5: the half day goes into the units.
     int32_t whole = utc.mjd + 2400000;
-    int32_t units =
-        TruncateToInt32(std::floor(utc.seconds / dayLength * unitsPerDay + 0.5)) + unitsPerDay / 2;
+    int32_t units = FloorToInt32(utc.seconds / dayLength * unitsPerDay + 0.5) + unitsPerDay / 2;
     while (units >= unitsPerDay) {
         units -= unitsPerDay;
         whole += 1;
@@ -220,7 +220,7 @@ void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    text.AppendZeroPadded(units, decimals);
+    text.AppendInt(units, decimals);
 }
 
 void FormatInstantText(CalendarDate date, TimeOfDay time, char* out, size_t size) {
@@ -248,18 +248,12 @@ void FormatShownJulianDate(JulianDateParts parts, char* out, size_t size) {
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    text.AppendZeroPadded(units, kShownJulianDateDecimals);
+    text.AppendInt(units, kShownJulianDateDecimals);
 }
 
 void MakeDateStampInputs(CalendarDate date, DayAndSeconds utc, double dayLength, DateStampInputs* inputs) {
-    {
-        CBoundedText text(inputs->year, sizeof inputs->year);
-        text.AppendZeroPadded(date.year, 4);
-    }
-    {
-        CBoundedText text(inputs->month, sizeof inputs->month);
-        text.AppendZeroPadded(date.month, 2);
-    }
+    CBoundedText(inputs->year, sizeof inputs->year).AppendInt(date.year, kYearDigits);
+    CBoundedText(inputs->month, sizeof inputs->month).AppendInt(date.month, 2);
     {
         CBoundedText text(inputs->decimalDayLabel, sizeof inputs->decimalDayLabel);
         text.Append(kDecimalDayCaption);

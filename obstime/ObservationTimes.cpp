@@ -1,11 +1,11 @@
 #include "obstime/ObservationTimes.h"
 
+#include "astro/NumberText.h"
 #include "obstime/EarthPosition.h"
 #include "obstime/TdbMinusTt.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -36,7 +36,7 @@ double JoinedOf(SplitDate d) { return double(d.whole) + d.fraction; }
 
 // Rounds to 1e-9 day and carries into the whole days: the fraction ends in [0, 1e9).
 JulianDateParts PartsOf(SplitDate d) {
-    int64_t billionths = std::llround(d.fraction * kBillionthsPerDay);
+    int64_t billionths = RoundToInt64(d.fraction * kBillionthsPerDay);
     int64_t whole = d.whole;
     // The fraction is within a day or two of [0, 1): carry whole days either way.
     while (billionths >= kBillionthsPerDayInteger) {
@@ -102,9 +102,4 @@ bool ComputeObservationTimes(DayAndSeconds utc, double rightAscension, double de
     times->tdbMinusUtcSeconds = taiMinusUtc + kTtMinusTaiSeconds + tdbMinusTt;
     times->pastLeapSecondTableExpiry = pastExpiry;
     return true;
-}
-
-void FormatJulianDateParts(JulianDateParts parts, char* out, size_t size) {
-    if (size == 0) return;
-    std::snprintf(out, size, "%ld.%09ld", long(parts.whole), long(parts.billionths));
 }

@@ -79,6 +79,7 @@ bool ComputeObservationTimes(DayAndSeconds utc, double rightAscension, double de
                              ObservationTimes* times);
 
 // FormatJulianDateParts: "whole.billionths", nine decimals, e.g. "2451596.402422464".
-//   Given: parts; out, a buffer of size bytes (kJulianDatePartsTextSize).
+//   Given: parts, any (written as printf("%ld.%09ld") writes them, out-of-range billionths
+//   included); out, a buffer of size bytes (kJulianDatePartsTextSize).
 //   Writes: the text, cut to the buffer (the empty text when size is 1; nothing when 0).
 void FormatJulianDateParts(JulianDateParts parts, char* out, size_t size);

@@ -23,10 +23,11 @@ constexpr double kLargestReducedArgument = 524288.0 * 1.5707963267948966;
 // Taylor coefficients (-1)^k / (2k)! and (-1)^k / (2k+1)!, to r^12 and r^13: on |r| <= pi/4 the
 // first terms left out, r^14 / 14! and r^15 / 15!, are below 4e-13 and 3e-14. The series'
 // largest periodic amplitude, 0.033 radians, makes that 1.3e-14 radians (2 m at 1 AU).
+// Inline variables: one copy in the program, whichever series includes them.
 constexpr int32_t kTaylorTerms = 7;
-constexpr double kCosineTaylor[kTaylorTerms] = {
+inline constexpr double kCosineTaylor[kTaylorTerms] = {
     1.0, -1.0 / 2.0, 1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0, -1.0 / 3628800.0, 1.0 / 479001600.0};
-constexpr double kSineTaylor[kTaylorTerms] = {
+inline constexpr double kSineTaylor[kTaylorTerms] = {
     1.0, -1.0 / 6.0, 1.0 / 120.0, -1.0 / 5040.0, 1.0 / 362880.0, -1.0 / 39916800.0, 1.0 / 6227020800.0};
 
 // PeriodicCosineAndSine: cos x and sin x.

@@ -1,6 +1,7 @@
 #include "obstime/SkyCoordinates.h"
 
 #include "astro/AngleUnits.h"
+#include "astro/NumberText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +11,6 @@ namespace {
 constexpr double kMinutesPerUnit = 60.0;  // minutes per hour or per degree
 constexpr double kSecondsPerUnit = 3600.0;
 constexpr double kHoursPerCircle = 24.0;
-constexpr double kQuarterCircleDegrees = 90.0;
 // Integer digits beyond this many make a number taken as "too large", whatever its value.
 constexpr int kMaxIntegerDigits = 18;
 constexpr int kMaxFractionDigits = 19;  // further digits change nothing a double can hold
@@ -167,12 +167,6 @@ const char* const kDeclinationUnits[kMaxFields] = {"dD\xB0", "mM'", "sS\""};
 
 }  // namespace
 
-bool IsRightAscensionDegrees(double degrees) { return degrees >= 0.0 && degrees < kFullCircleDegrees; }
-
-bool IsDeclinationDegrees(double degrees) {
-    return degrees >= -kQuarterCircleDegrees && degrees <= kQuarterCircleDegrees;
-}
-
 bool ReadRightAscension(const char* text, size_t length, double* degrees, CoordinateError* error) {
     Angle angle;
     CAngleScanner scanner(text, length, kRightAscensionUnits);
@@ -196,7 +190,7 @@ bool ReadRightAscension(const char* text, size_t length, double* degrees, Coordi
             *error = CoordinateError::kRightAscensionOutOfRange;
             return false;
         }
-        value = std::nextafter(kFullCircleDegrees, 0.0);
+        value = NextTowardZero(kFullCircleDegrees);
     }
     *degrees = value;
     *error = CoordinateError::kNone;

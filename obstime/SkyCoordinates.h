@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include "astro/AngleUnits.h"
+
 // Why a coordinate text was refused.
 enum class CoordinateError {
     kNone,
@@ -42,10 +44,15 @@ bool ReadRightAscension(const char* text, size_t length, double* degrees, Coordi
 //   Returns: true with *degrees in [-90, +90]; false with *error set.
 bool ReadDeclination(const char* text, size_t length, double* degrees, CoordinateError* error);
 
+// The ranges the readers above accept, in degrees.
+constexpr double kQuarterCircleDegrees = 90.0;
+
 // IsRightAscensionDegrees / IsDeclinationDegrees: whether a number read elsewhere (a FITS
 // header's numeric RA and DEC) is within the range the readers above accept.
-bool IsRightAscensionDegrees(double degrees);
-bool IsDeclinationDegrees(double degrees);
+inline bool IsRightAscensionDegrees(double degrees) { return degrees >= 0.0 && degrees < kFullCircleDegrees; }
+inline bool IsDeclinationDegrees(double degrees) {
+    return degrees >= -kQuarterCircleDegrees && degrees <= kQuarterCircleDegrees;
+}
 
 // CoordinateErrorText: the reason for a refusal, as a French phrase (code page 1252) for the
 // dialog and the command line, e.g. "les minutes doivent \xEAtre inf\xE9rieures \xE0 60".

@@ -1,15 +1,13 @@
 #include "obstime/TimeScales.h"
 
 #include "astro/CivilCalendar.h"
+#include "astro/NumberText.h"
 #include "obstime/LeapSecondTable.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace {
-
-// Julian date of 10000 January 1, 0h: the end of the range the program handles.
-constexpr double kJulianDateOfYear10000 = 5373484.5;
 
 // Before 1972 UTC followed TAI at a rate of its own, stepping at the start of some months:
 // TAI - UTC = offset + (MJD - referenceMjd) * ratePerDay seconds, MJD the UTC instant's.
@@ -79,10 +77,6 @@ int32_t ShiftDay(int32_t mjd, double days) {
     return int32_t(shifted);
 }
 
-}  // namespace
-
-namespace {
-
 bool DateAndTimeExist(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second) {
     if (year < kFirstCalendarYear || year > kLastCalendarYear) return false;
     if (month < 1 || month > 12 || day < 1 || day > DaysInCivilMonth(year, month)) return false;
@@ -148,7 +142,7 @@ double TaiMinusUtc(DayAndSeconds utc, bool* pastTableExpiry) {
 
 DayAndSeconds AddUniformSeconds(DayAndSeconds t, double seconds) {
     const double total = t.seconds + seconds;
-    const double days = std::floor(total / kSecondsPerDay);
+    const double days = FloorToWhole(total / kSecondsPerDay);
     DayAndSeconds result{ShiftDay(t.mjd, days), total - days * kSecondsPerDay};
     if (result.mjd == INT32_MAX || result.mjd == INT32_MIN) return DayAndSeconds{result.mjd, 0.0};
     // The division may round across a day's boundary: bring the seconds back into [0, 86400).
@@ -158,7 +152,7 @@ DayAndSeconds AddUniformSeconds(DayAndSeconds t, double seconds) {
     } else if (result.seconds < 0.0) {
         result.seconds += kSecondsPerDay;
         result.mjd = ShiftDay(result.mjd, -1.0);
-        if (result.seconds >= kSecondsPerDay) result.seconds = std::nextafter(kSecondsPerDay, 0.0);
+        if (result.seconds >= kSecondsPerDay) result.seconds = NextTowardZero(kSecondsPerDay);
     }
     return result;
 }
@@ -195,45 +189,11 @@ DayAndSeconds UtcFromTai(DayAndSeconds tai) {
             continue;
         }
         if (seconds < 0.0) seconds = 0.0;
-        if (seconds >= dayLength) seconds = std::nextafter(dayLength, 0.0);
+        if (seconds >= dayLength) seconds = NextTowardZero(dayLength);
         return DayAndSeconds{mjd, seconds};
     }
 }
 
-DayAndSeconds TtFromTai(DayAndSeconds tai) { return AddUniformSeconds(tai, kTtMinusTaiSeconds); }
-DayAndSeconds TaiFromTt(DayAndSeconds tt) { return AddUniformSeconds(tt, -kTtMinusTaiSeconds); }
-DayAndSeconds UtcFromTt(DayAndSeconds tt) { return UtcFromTai(TaiFromTt(tt)); }
-
 DayAndSeconds AddElapsedSeconds(DayAndSeconds utc, double seconds) {
     return UtcFromTai(AddUniformSeconds(TaiFromUtc(utc), seconds));
-}
-
-double UtcJulianDate(DayAndSeconds utc) {
-    return (kModifiedJulianDayZero + double(utc.mjd)) + utc.seconds / UtcDayLength(utc.mjd);
-}
-
-namespace {
-
-// Splits a Julian date into its MJD day and the fraction of that day; false outside the range.
-bool SplitJulianDate(double julianDate, int32_t* mjd, double* fraction) {
-    if (!(julianDate >= 0.0 && julianDate < kJulianDateOfYear10000)) return false;
-    const double modified = julianDate - kModifiedJulianDayZero;
-    const double day = std::floor(modified);
-    *mjd = int32_t(day);
-    *fraction = modified - day;
-    return true;
-}
-
-}  // namespace
-
-bool UtcFromJulianDate(double julianDate, DayAndSeconds* utc) {
-    int32_t mjd = 0;
-    double fraction = 0.0;
-    if (!SplitJulianDate(julianDate, &mjd, &fraction)) return false;
-    const double dayLength = UtcDayLength(mjd);
-    double seconds = fraction * dayLength;
-    if (seconds >= dayLength) seconds = std::nextafter(dayLength, 0.0);
-    utc->mjd = mjd;
-    utc->seconds = seconds;
-    return true;
 }

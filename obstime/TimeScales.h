@@ -76,15 +76,17 @@ double TaiMinusUtc(DayAndSeconds utc, bool* pastTableExpiry);
 // back, to a few picoseconds; a 1960s step back makes a few TAI instants map to the same UTC one.
 DayAndSeconds TaiFromUtc(DayAndSeconds utc);
 DayAndSeconds UtcFromTai(DayAndSeconds tai);
-DayAndSeconds TtFromTai(DayAndSeconds tai);
-DayAndSeconds TaiFromTt(DayAndSeconds tt);
-DayAndSeconds UtcFromTt(DayAndSeconds tt);
 
 // AddUniformSeconds: an instant of a uniform scale (TAI, TT, TDB) moved by seconds, its day
 // and seconds brought back to [0, 86400).
 //   Notes:
 //   1. seconds must be finite; day counts that would leave the 32-bit range saturate.
 DayAndSeconds AddUniformSeconds(DayAndSeconds t, double seconds);
+
+// TT is TAI moved by a constant: these are one step each, written here.
+inline DayAndSeconds TtFromTai(DayAndSeconds tai) { return AddUniformSeconds(tai, kTtMinusTaiSeconds); }
+inline DayAndSeconds TaiFromTt(DayAndSeconds tt) { return AddUniformSeconds(tt, -kTtMinusTaiSeconds); }
+inline DayAndSeconds UtcFromTt(DayAndSeconds tt) { return UtcFromTai(TaiFromTt(tt)); }
 
 // AddElapsedSeconds: the UTC instant a given number of SI seconds after (before, when negative)
 // utc, counted through TAI so that a leap second inside the interval is counted: the middle of

@@ -1,5 +1,6 @@
 // CBoundedText: what each append writes, and that a small buffer is cut, terminated and never
-// overrun (guard bytes after the capacity stay untouched).
+// overrun (guard bytes after the capacity stay untouched). The numbers' own digits are the number
+// text's (NumberTextTest).
 #include "astro/BoundedText.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ std::string Build(size_t size) {
         text.AppendChar('-');
         text.AppendPrefix("(12345", 3);
         text.Append(")");
-        text.AppendZeroPadded(7, 3);
+        text.AppendInt(7, 3);
         text.AppendChar(':');
         text.AppendInt(59);
         text.AppendFixed(0.0, 3);
@@ -40,30 +41,6 @@ TEST(BoundedText, AppendsEveryPieceAndCutsAtTheCapacity) {
     for (size_t size = 1; size <= whole.size(); ++size)
         EXPECT_EQ(Build(size), whole.substr(0, size - 1)) << size;
     EXPECT_EQ(Build(0), "");
-}
-
-TEST(BoundedText, ZeroPaddedNumbersKeepAtLeastTheirDigits) {
-    struct Case {
-        int64_t value;
-        int digits;
-        const char* text;
-    } const cases[] = {
-        {0, 1, "0"},
-        {0, 3, "000"},
-        {7, 2, "07"},
-        {59, 2, "59"},
-        {123, 2, "123"},
-        {5, 9, "000000005"},
-        {999999999, 9, "999999999"},
-        {INT64_MAX, 1, "9223372036854775807"},
-        {-1, 2, ""},  // a negative value writes nothing
-    };
-    for (const Case& c : cases) {
-        char buffer[32];
-        CBoundedText text(buffer, sizeof buffer);
-        text.AppendZeroPadded(c.value, c.digits);
-        EXPECT_STREQ(buffer, c.text) << c.value << " in " << c.digits;
-    }
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-std::string Int(int32_t value) {
+std::string Int(int32_t value, int width = 0) {
     char text[kMaxInt32TextLength + 1];
-    FormatInt32(value, text, sizeof text);
+    const size_t length = FormatInt32(value, text, sizeof text, width);
+    EXPECT_EQ(length, std::strlen(text));
     return text;
 }
 
@@ -138,6 +139,27 @@ TEST(FormatInt32, WritesPrintfDecimal) {
     EXPECT_EQ(Int(INT32_MIN), "-2147483648");
 }
 
+// printf("%0*d"): zeros after the sign, the sign inside the width, never a digit lost.
+TEST(FormatInt32, PadsWithZerosToAWidth) {
+    struct Case {
+        int32_t value;
+        int width;
+        const char* text;
+    } const cases[] = {
+        {402422464, 9, "402422464"},
+        {5, 9, "000000005"},
+        {0, 9, "000000000"},
+        {-1, 9, "-00000001"},
+        {-12, 3, "-12"},
+        {123, 2, "123"},
+        {7, 1, "7"},
+        {7, -3, "7"},
+        {INT32_MIN, 11, "-2147483648"},
+        {42, 99, "00000000042"},  // wider than any int32 text: clamped
+    };
+    for (const Case& c : cases) EXPECT_EQ(Int(c.value, c.width), c.text) << c.value << " width " << c.width;
+}
+
 TEST(TruncateToInt32, IsDefinedForEveryDouble) {
     struct Case {
         double value;
@@ -238,9 +260,8 @@ TEST(ReadDecimalNumber, DecidesTiesBehindAThousandDigits) {
     EXPECT_EQ(ReadDecimalNumber(tinyFraction.c_str()), 0.0);
 }
 
-// Runs in both builds: the slow path goes through the C library (glibc or mingw-w64's own
-// strtod); 17 significant digits always read back to the same double, and numbers above 1e15
-// have no more than three binary places.
+// Runs in both builds, through the exact slow path: 17 significant digits always read back to
+// the same double, and numbers above 1e15 have no more than three binary places.
 TEST(ReadDecimalNumber, ReadsBackEveryFormattedDouble) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 100000; ++i) {
@@ -293,6 +314,90 @@ TEST(ReadInteger, ReadsTheAtoiPrefixAndSaturates) {
     };
     for (const Case& c : cases) EXPECT_EQ(ReadInteger(c.text), c.value) << '"' << c.text << '"';
     EXPECT_EQ(ReadInteger(nullptr), 0);
+}
+
+// The program's own floor and llround: the C library's floor, zeros' signs included, and the C
+// standard's llround (halves away from zero), on the edges (halves, the last doubles with a
+// fraction, the 64-bit limits) and on random doubles of every size. mingw-w64's llround rounds
+// 0.49999999999999994 up to 1, so the Windows build checks llround's values from the table and
+// compares with the library natively only.
+TEST(FloorToWholeAndRoundToInt64, AgreeWithTheCLibrary) {
+    struct Case {
+        double x, floor;
+        int64_t rounded;
+    } const cases[] = {
+        {0.0, 0.0, 0},
+        {-0.0, -0.0, 0},
+        {0.5, 0.0, 1},
+        {-0.5, -1.0, -1},
+        {1.5, 1.0, 2},
+        {-1.5, -2.0, -2},
+        {2.5, 2.0, 3},
+        {-2.5, -3.0, -3},
+        {0.49999999999999994, 0.0, 0},
+        {-0.49999999999999994, -1.0, 0},
+        {1e-300, 0.0, 0},
+        {-1e-300, -1.0, 0},
+        {4503599627370495.5, 4503599627370495.0, 4503599627370496},
+        {-4503599627370495.5, -4503599627370496.0, -4503599627370496},
+        {4503599627370496.0, 4503599627370496.0, 4503599627370496},
+        {9007199254740993.0, 9007199254740992.0, 9007199254740992},
+        {-9223372036854775808.0, -9223372036854775808.0, INT64_MIN},
+        {9223372036854774784.0, 9223372036854774784.0, 9223372036854774784},
+        {2451596402422463.5, 2451596402422463.0, 2451596402422464},
+    };
+    auto bitsOf = [](double x) {
+        uint64_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        return bits;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(bitsOf(FloorToWhole(c.x)), bitsOf(c.floor)) << std::hexfloat << c.x;
+        EXPECT_EQ(bitsOf(std::floor(c.x)), bitsOf(c.floor)) << "C library: " << std::hexfloat << c.x;
+        EXPECT_EQ(RoundToInt64(c.x), c.rounded) << std::hexfloat << c.x;
+    }
+    std::mt19937_64 random(52);
+    for (int i = 0; i < 100000; ++i) {
+        const double x = std::ldexp(double(int64_t(random()) >> 11), int(random() % 120) - 100);
+        const double half = std::ldexp(double(int64_t(random() % 2000001) - 1000000), -1);
+        for (double v : {x, half}) {
+            ASSERT_EQ(bitsOf(FloorToWhole(v)), bitsOf(std::floor(v))) << std::hexfloat << v;
+#ifndef _WIN32
+            if (std::fabs(v) < 9223372036854775808.0)
+                ASSERT_EQ(RoundToInt64(v), std::llround(v)) << std::hexfloat << v;
+#endif
+        }
+    }
+    EXPECT_EQ(RoundToInt64(1e300), INT64_MAX);
+    EXPECT_EQ(RoundToInt64(-kInf), INT64_MIN);
+    EXPECT_EQ(RoundToInt64(9223372036854775808.0), INT64_MAX);
+    EXPECT_EQ(RoundToInt64(kNaN), 0);
+    EXPECT_EQ(FloorToWhole(-kInf), -kInf);
+    EXPECT_TRUE(std::isnan(FloorToWhole(kNaN)));
+}
+
+TEST(NextTowardZero, StepsAsNextafterTowardZero) {
+    const double values[] = {86400.0,
+                             86401.0,
+                             360.0,
+                             1.0,
+                             4.9406564584124654e-324,
+                             2.2250738585072014e-308,
+                             -1.5,
+                             -4.9406564584124654e-324,
+                             1.7976931348623157e308,
+                             kInf,
+                             -kInf,
+                             0.0,
+                             -0.0};
+    for (double x : values) {
+        const double expected = std::nextafter(x, 0.0), stepped = NextTowardZero(x);
+        uint64_t a, b;
+        std::memcpy(&a, &expected, sizeof a);
+        std::memcpy(&b, &stepped, sizeof b);
+        EXPECT_EQ(b, a) << x;
+    }
+    EXPECT_TRUE(std::isnan(NextTowardZero(kNaN)));
 }
 
 }  // namespace

@@ -140,6 +140,11 @@ TEST(ObservationEntryTest, FieldTextsReadBackAsWritten) {
     char text[32];
     FormatStartDate({2023, 3, 14}, text, sizeof text);
     EXPECT_STREQ(text, "2023-03-14");
+    // Years an image's Julian date can give but the field refuses are written as numbers still.
+    FormatStartDate({612, 7, 1}, text, sizeof text);
+    EXPECT_STREQ(text, "0612-07-01");
+    FormatStartDate({-4712, 1, 1}, text, sizeof text);
+    EXPECT_STREQ(text, "-4712-01-01");
     FormatStartTime({21, 5, 33.25}, text, sizeof text);
     EXPECT_STREQ(text, "21:05:33.250");
     FormatStartTime({0, 0, 7.0004}, text, sizeof text);
