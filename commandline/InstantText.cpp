@@ -216,7 +216,7 @@ void FormatIsoInstant(DayAndSeconds utc, char* out, size_t size) {
         s = ms - kMillisecondsPerDay + 60 * kMillisecondsPerSecond;
     }
     CBoundedText text(out, size);
-    // Four digits at least; years before 1 (reached from Julian days) with their sign.
+    // Four digits at least; negative years (reached from Julian days) with their sign.
     if (year < 0) text.AppendChar('-');
     text.AppendZeroPadded(year < 0 ? -int64_t(year) : year, 4);
     text.AppendChar('-');

@@ -37,7 +37,7 @@ private:
     char m_szBuffer[kBufferSize];
 };
 
-// The columns after the first three, each there or not.
+// The columns, in the table's order: the first three always there, the others when they apply.
 enum TempsColumn {
     kColumnSource,
     kColumnInstant,
