@@ -243,7 +243,7 @@ void CClockCheck::BeginCheck() {
     if (m_pWinsock == nullptr) {  // else still loaded for a cancelled resolution: taken over
         if (m_hWinsock == nullptr) m_hWinsock = g_clockCheckApi.pfnLoadWinsock();
         if (m_hWinsock == nullptr) return EndCheck(ClockCheckOutcome::NoAnswer);
-        m_pWinsock = new Winsock;
+        m_pWinsock = new (std::nothrow) Winsock;
         if (m_pWinsock == nullptr || !m_pWinsock->Load(m_hWinsock))
             return EndCheck(ClockCheckOutcome::NoAnswer);
         WSADATA data;

@@ -54,10 +54,7 @@ bool ParseClockServer(const char* text, char* host, size_t hostSize, uint16_t* p
     for (size_t i = 0; i < hostLength; ++i) {
         if (IsBlank(text[i])) return false;
     }
-    if (!CopyName(text, hostLength, host, hostSize)) {
-        if (hostSize > 0) host[0] = '\0';
-        return false;
-    }
+    if (!CopyName(text, hostLength, host, hostSize)) return false;
     *port = static_cast<uint16_t>(portValue);
     return true;
 }

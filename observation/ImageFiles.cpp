@@ -6,13 +6,15 @@ const ImageFileApi kSystemImageFileApi = {nullptr, &::DragQueryFileW, &::CreateF
                                           &::CloseHandle};
 ImageFileApi g_imageFileApi = kSystemImageFileApi;
 
+namespace {
+
+// The open dialog's filter: FITS images by their usual endings, then every file.
 const wchar_t kImageFileFilter[] =
     L"Images FITS (*.fits;*.fit;*.fts)\0*.fits;*.fit;*.fts\0Tous les fichiers (*.*)\0*.*\0";
 
+// The error box's caption and its first line, before the file's name.
 const char kImageErrorCaption[] = "Erreur";
 const char kImageErrorIntro[] = "L'image n'a pas pu \xEAtre lue :";
-
-namespace {
 
 const char kMissingReason[] = "Le fichier n'existe pas (ou plus).";
 const char kRefusedReason[] = "Le fichier est prot\xE9g\xE9 ou ouvert par un autre programme.";

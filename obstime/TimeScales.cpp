@@ -201,8 +201,7 @@ DayAndSeconds UtcFromTai(DayAndSeconds tai) {
 }
 
 DayAndSeconds TtFromTai(DayAndSeconds tai) { return AddUniformSeconds(tai, kTtMinusTaiSeconds); }
-DayAndSeconds TaiFromTt(DayAndSeconds tt) { return AddUniformSeconds(tt, -kTtMinusTaiSeconds); }
-DayAndSeconds UtcFromTt(DayAndSeconds tt) { return UtcFromTai(TaiFromTt(tt)); }
+DayAndSeconds UtcFromTt(DayAndSeconds tt) { return UtcFromTai(AddUniformSeconds(tt, -kTtMinusTaiSeconds)); }
 
 DayAndSeconds AddElapsedSeconds(DayAndSeconds utc, double seconds) {
     return UtcFromTai(AddUniformSeconds(TaiFromUtc(utc), seconds));

@@ -77,7 +77,6 @@ double TaiMinusUtc(DayAndSeconds utc, bool* pastTableExpiry);
 DayAndSeconds TaiFromUtc(DayAndSeconds utc);
 DayAndSeconds UtcFromTai(DayAndSeconds tai);
 DayAndSeconds TtFromTai(DayAndSeconds tai);
-DayAndSeconds TaiFromTt(DayAndSeconds tt);
 DayAndSeconds UtcFromTt(DayAndSeconds tt);
 
 // AddUniformSeconds: an instant of a uniform scale (TAI, TT, TDB) moved by seconds, its day
