@@ -12,9 +12,7 @@ namespace {
 constexpr int64_t kMillisecondsPerMinute = kMillisecondsPerSecond * kSecondsPerMinute;
 constexpr int64_t kMillisecondsPerHour = kMillisecondsPerSecond * kSecondsPerHour;
 constexpr int64_t kMillisecondsPerDay = kMillisecondsPerSecond * kSecondsPerDay;
-constexpr double kBillionthsPerDay = 1e9;
-constexpr int32_t kBillionthsPerDayInt = 1000000000;
-constexpr int32_t kModifiedJulianDayZeroWhole = 2400000;  // the whole part of kModifiedJulianDayZero
+constexpr int32_t kBillionthsPerDay = 1000000000;
 // Julian days are read to at most this many whole digits: the year 9999 ends before JD 5.4 million.
 constexpr size_t kMaxJulianDayWholeDigits = 9;
 // The longest text read as an instant: longer ones are refused rather than cut.
@@ -213,7 +211,7 @@ void FormatIsoInstant(DayAndSeconds utc, char* out, size_t size) {
     if (ms >= kMillisecondsPerDay) {  // within a leap second: 23:59:60.sss
         h = 23;
         m = 59;
-        s = ms - kMillisecondsPerDay + 60 * kMillisecondsPerSecond;
+        s = ms - kMillisecondsPerDay + kMillisecondsPerMinute;
     }
     CBoundedText text(out, size);
     // Four digits at least; negative years (reached from Julian days) with their sign.
@@ -241,15 +239,15 @@ void JulianDateNineDecimals(DayAndSeconds utc, char* out, size_t size) {
         fraction -= 1.0;
         whole += 1;
     }
-    int32_t billionths = int32_t(std::llround(fraction * kBillionthsPerDay));
-    if (billionths >= kBillionthsPerDayInt) {
-        billionths -= kBillionthsPerDayInt;
+    int32_t billionths = int32_t(std::llround(fraction * double(kBillionthsPerDay)));
+    if (billionths >= kBillionthsPerDay) {
+        billionths -= kBillionthsPerDay;
         whole += 1;
     }
     char digits[16];
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    FormatInt32(kBillionthsPerDayInt + billionths, digits, sizeof digits);
+    FormatInt32(kBillionthsPerDay + billionths, digits, sizeof digits);
     text.Append(digits + 1);  // nine digits, zeros kept
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/CivilCalendar.h"
 #include "commandline/TempsSystem.h"
 #include "report/MeasurementLog.h"
 
@@ -22,9 +23,6 @@ constexpr char kReasonBadName[] = "nom de fichier illisible";
 constexpr char kReasonLog[] =
     "impossible d'y ajouter la ligne (fichier prot\xE9g\xE9, disque plein ou fichier tenu par un autre "
     "programme)";
-// 100-ns intervals from 1601 January 1 (FILETIME's origin) to 1970 January 1.
-constexpr int64_t kFileTimeOfUnixEpoch = 116444736000000000LL;
-constexpr int64_t kFileTimeUnitsPerSecond = 10000000;
 
 std::wstring Wide(const char* utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);

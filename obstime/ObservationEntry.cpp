@@ -210,7 +210,7 @@ void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char
     int32_t unitsPerDay = 1;
     for (int i = 0; i < decimals; ++i) unitsPerDay *= 10;
     // The Julian day of MJD 0's midnight is 2400000.5: the half day goes into the units.
-    int32_t whole = utc.mjd + 2400000;
+    int32_t whole = utc.mjd + kModifiedJulianDayZeroWhole;
     int32_t units =
         TruncateToInt32(std::floor(utc.seconds / dayLength * unitsPerDay + 0.5)) + unitsPerDay / 2;
     while (units >= unitsPerDay) {

@@ -28,6 +28,9 @@ struct DayAndSeconds {
 };
 
 constexpr double kModifiedJulianDayZero = 2400000.5;  // Julian day of MJD 0, 1858 November 17, 0h
+// Its whole part: a Julian date written from its parts, without a double, is mjd plus this, then
+// half a day plus the elapsed fraction of the day.
+constexpr int32_t kModifiedJulianDayZeroWhole = 2400000;
 constexpr double kTtMinusTaiSeconds = 32.184;
 
 // The years the calendar functions handle (Gregorian calendar, proleptic before 1582).
