@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/AsciiDigits.h"
 #include "astro/BoundedText.h"
 #include "astro/CivilCalendar.h"
 #include "astro/NumberText.h"
@@ -39,14 +40,13 @@ constexpr char kReasonJulianDayRange[] =
     "jour julien hors de l'intervalle trait\xE9 (de 0 \xE0 la fin de l'an 9999)";
 constexpr char kReasonTooLong[] = "texte trop long pour un instant";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // Reads exactly count digits at *p into *value and moves *p past them.
 bool ReadDigits(const char** p, size_t count, int32_t* value) {
     int32_t v = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!IsDigit((*p)[i])) return false;
+        if (!IsAsciiDigit((*p)[i])) return false;
         v = v * 10 + ((*p)[i] - '0');
     }
     *p += count;
@@ -58,7 +58,7 @@ bool ReadDigits(const char** p, size_t count, int32_t* value) {
 // False when no digit follows the point.
 bool ReadFraction(const char* p, const char** end, double* fraction) {
     const char* q = p + 1;
-    while (IsDigit(*q)) ++q;
+    while (IsAsciiDigit(*q)) ++q;
     if (q == p + 1) return false;
     // "0.ddd" read by the correctly rounding reader; the digits end where the text ends or at
     // the character that follows them, which the reader stops at.
@@ -78,7 +78,7 @@ bool Refuse(const char* why, const char** reason) {
 
 bool ReadJulianDay(const char* p, const char* end, DayAndSeconds* utc, const char** reason) {
     const char* q = p;
-    while (q < end && IsDigit(*q)) ++q;
+    while (q < end && IsAsciiDigit(*q)) ++q;
     if (q == p) return Refuse(kReasonNotAnInstant, reason);
     const char* wholeEnd = q;
     double fraction = 0;
@@ -175,8 +175,8 @@ bool ReadInstant(const char* text, InstantForm* form, DayAndSeconds* utc, const 
         return true;
     }
     // A date has its "-" after four digits; a Julian day has none.
-    const bool calendar =
-        end - p >= 5 && IsDigit(p[0]) && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) && p[4] == '-';
+    const bool calendar = end - p >= 5 && IsAsciiDigit(p[0]) && IsAsciiDigit(p[1]) && IsAsciiDigit(p[2]) &&
+                          IsAsciiDigit(p[3]) && p[4] == '-';
     if (calendar) {
         if (!ReadCalendar(p, end, utc, reason)) return false;
         *form = InstantForm::kCalendar;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/AsciiDigits.h"
 #include "astro/BoundedText.h"
 #include "astro/CivilCalendar.h"
 #include "astro/NumberText.h"
@@ -42,7 +43,6 @@ const char kExposureLengthReason[] = "Au plus 86400 s (un jour)";
 
 constexpr int32_t kFirstYear = 1000;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The text without its surrounding blanks, as [*begin, *end).
@@ -63,7 +63,7 @@ int MatchPattern(const char* begin, const char* end, const char* pattern) {
     const char* p = pattern;
     for (const char* c = begin; c < end; ++c, ++p) {
         if (*p == '\0') return -1;
-        if (*p == 'd' ? !IsDigit(*c) : *c != *p) return -1;
+        if (*p == 'd' ? !IsAsciiDigit(*c) : *c != *p) return -1;
     }
     return *p == '\0' ? 1 : 0;
 }
@@ -122,7 +122,7 @@ EntryCheck ReadStartTime(const char* text, TimeOfDay* time) {
         const char* digit = fraction + 1;
         int count = 0;
         for (; digit < end; ++digit, ++count) {
-            if (!IsDigit(*digit)) return Refused(kTimeFormReason);
+            if (!IsAsciiDigit(*digit)) return Refused(kTimeFormReason);
             if (count == kStartSecondDecimals) return Refused(kDecimalsReason);
             millis = millis * 10 + (*digit - '0');
         }
@@ -140,7 +140,7 @@ EntryCheck ReadExposureSeconds(const char* text, double* seconds) {
     if (begin == end) return kEmpty;
     bool point = false, digit = false;
     for (const char* c = begin; c < end; ++c) {
-        if (IsDigit(*c)) {
+        if (IsAsciiDigit(*c)) {
             digit = true;
         } else if (*c == '.' && !point) {
             point = true;
