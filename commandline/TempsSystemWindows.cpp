@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr char kReasonNoFile[] = "fichier introuvable";
-constexpr char kReasonNotReadable[] = "impossible d'ouvrir ce fichier en lecture";
 constexpr char kReasonNoMatch[] = "aucun fichier ne correspond \xE0 ce nom";
 constexpr char kReasonBadName[] = "nom de fichier illisible";
 constexpr char kReasonLog[] =
@@ -119,8 +117,8 @@ intptr_t OpenFile(const char* name, const char** reason) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        *reason = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kReasonNoFile
-                                                                                 : kReasonNotReadable;
+        *reason = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kTempsReasonNoFile
+                                                                                 : kTempsReasonNotReadable;
         return -1;
     }
     return reinterpret_cast<intptr_t>(file);
