@@ -119,10 +119,6 @@ constexpr size_t kInputChunkSize = 1 << 16;
 constexpr size_t kInputSourceWidth = 10;
 // At most this many characters of a refused text are quoted back.
 constexpr size_t kMaxQuotedCharacters = 60;
-// The date stamp's label texts, as the conversion dialog shows them: "JJ=" with five decimals,
-// "Jour d\xE9" "cimal=" with eight.
-constexpr int kJulianDayLabelDecimals = 5;
-constexpr int kDecimalDayLabelDecimals = 8;
 
 // Everything one run shares.
 struct TempsRun {

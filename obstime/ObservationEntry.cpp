@@ -263,12 +263,12 @@ void MakeDateStampInputs(CalendarDate date, DayAndSeconds utc, double dayLength,
     {
         CBoundedText text(inputs->decimalDayLabel, sizeof inputs->decimalDayLabel);
         text.Append(kDecimalDayCaption);
-        text.AppendFixed(date.day + utc.seconds / dayLength, 8);
+        text.AppendFixed(date.day + utc.seconds / dayLength, kDecimalDayLabelDecimals);
     }
     {
-        // "JJ=" and the Julian date with five decimals, as the conversion dialog writes it.
+        // "JJ=" and the Julian date with as many decimals as the conversion dialog writes.
         char julianDate[kShownJulianDateSize];
-        FormatUtcJulianDate(utc, dayLength, 5, julianDate, sizeof julianDate);
+        FormatUtcJulianDate(utc, dayLength, kJulianDayLabelDecimals, julianDate, sizeof julianDate);
         CBoundedText text(inputs->julianDayLabel, sizeof inputs->julianDayLabel);
         text.Append(kJulianDayCaption);
         text.Append(julianDate);
