@@ -1,5 +1,6 @@
 #include "observation/ImageFiles.h"
 
+#include "conversion/ClipboardWriter.h"
 #include "framework/SystemLibrary.h"
 
 const ImageFileApi kSystemImageFileApi = {nullptr, &::DragQueryFileW, &::CreateFileW, &::ReadFile,
@@ -39,7 +40,7 @@ GetOpenFileNameProc SystemGetOpenFileName() {
 void AppendCp1252(wchar_t* out, size_t capacity, size_t* length, const char* text) {
     if (*length + 1 >= capacity) return;
     const int room = int(capacity - *length - 1);
-    const int written = ::MultiByteToWideChar(1252, 0, text, -1, out + *length, room);
+    const int written = ::MultiByteToWideChar(kProgramTextCodePage, 0, text, -1, out + *length, room);
     // With -1 the count includes the NUL; on a text too long for the room nothing is kept.
     if (written > 0) *length += size_t(written - 1);
     out[*length] = L'\0';

@@ -79,10 +79,6 @@ int32_t ShiftDay(int32_t mjd, double days) {
     return int32_t(shifted);
 }
 
-}  // namespace
-
-namespace {
-
 bool DateAndTimeExist(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, double second) {
     if (year < kFirstCalendarYear || year > kLastCalendarYear) return false;
     if (month < 1 || month > 12 || day < 1 || day > DaysInCivilMonth(year, month)) return false;
