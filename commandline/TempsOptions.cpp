@@ -1,6 +1,5 @@
 #include "commandline/TempsOptions.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "astro/AsciiDigits.h"
@@ -9,6 +8,7 @@
 #include "commandline/LongitudeText.h"
 #include "commandline/StarCoordinates.h"
 #include "commandline/TextEncoding.h"
+#include "report/ReportLine.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "commandline/TempsProgram.h"
 
-#include <cmath>
 #include <cstring>
 #include <new>
 
