@@ -14,7 +14,8 @@ constexpr int64_t kMillisecondsPerMinute = kMillisecondsPerSecond * kSecondsPerM
 constexpr int64_t kMillisecondsPerHour = kMillisecondsPerSecond * kSecondsPerHour;
 constexpr int64_t kMillisecondsPerDay = kMillisecondsPerSecond * kSecondsPerDay;
 constexpr int32_t kBillionthsPerDay = 1000000000;
-// Julian days are read to at most this many whole digits: the year 9999 ends before JD 5.4 million.
+// Julian days are read to at most this many whole digits, which an int32_t holds; the year 9999
+// ends before JD 5.4 million, so a longer number is out of range anyway.
 constexpr size_t kMaxJulianDayWholeDigits = 9;
 // The longest text read as an instant: longer ones are refused rather than cut.
 constexpr size_t kMaxInstantTextLength = 128;
