@@ -190,7 +190,7 @@ bool ReadInstant(const char* text, InstantForm* form, DayAndSeconds* utc, const 
 
 DayAndSeconds UtcFromUnixTime(int64_t seconds, double fraction) {
     const int64_t days = FloorDivide(seconds, kSecondsPerDay);
-    const int64_t rest = seconds % kSecondsPerDay + (seconds % kSecondsPerDay < 0 ? kSecondsPerDay : 0);
+    const int64_t rest = seconds - days * kSecondsPerDay;
     return DayAndSeconds{int32_t(kMjdOfUnixEpoch + days), double(rest) + fraction};
 }
 
