@@ -36,12 +36,12 @@
 #include "clock/ClockText.h"
 #include "clock/Sntp.h"
 
-// Messages the check asks Winsock to post to its window (the hidden frame's other messages are
-// WM_USER + 100 and below).
+// Messages the check asks Winsock to post to its window (the hidden frame's own message,
+// WM_TRAY_CALLBACK, is WM_USER + 100).
 constexpr UINT WM_CLOCK_RESOLVED = WM_USER + 101;  // the server's name is resolved, or not
 constexpr UINT WM_CLOCK_SOCKET = WM_USER + 102;    // the socket has a datagram to read
 // Id of the check's one timer on its window: the next check while none runs, the time-out while
-// one runs. (101 and 102 are the tray icon's.)
+// one runs. (101 and 102 are the tray icon's: ANIMATION_TIMER_ID and kReAddTimerId.)
 constexpr UINT_PTR kClockTimerId = 103;
 
 // Schedule (milliseconds); the delays after an event are CClockCheck's s_n...DelayMs.
