@@ -11,6 +11,10 @@
 
 // The modified Julian date (days from 1858 November 17) of 1970 January 1, the Unix epoch.
 constexpr int32_t kMjdOfUnixEpoch = 40587;
+// Windows' system time (FILETIME) counts 100 ns units from 1601 January 1: the Unix epoch is
+// 11,644,473,600 s later.
+constexpr int64_t kFileTimeUnitsPerSecond = 10000000;
+constexpr int64_t kFileTimeOfUnixEpoch = 11644473600LL * kFileTimeUnitsPerSecond;
 
 struct CivilDate {
     int64_t year;   // astronomical numbering: 0 is 1 BC

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "astro/BoundedText.h"
+#include "astro/CivilCalendar.h"
 #include "astro/TimeUnits.h"
 #include "framework/SystemLibrary.h"
 #include "framework/WindowTimers.h"
@@ -14,9 +15,7 @@
 namespace {
 
 constexpr WORD kWinsockVersion = MAKEWORD(2, 2);
-// FILETIME counts 100 ns steps from 1601; Unix time starts 11,644,473,600 s later.
-constexpr int64_t kFileTimeStepsPerMicro = 10;
-constexpr int64_t kFileTimeToUnixMicros = 11644473600LL * kMicrosPerSecond;
+constexpr int64_t kFileTimeStepsPerMicro = kFileTimeUnitsPerSecond / kMicrosPerSecond;
 // Where Windows Time keeps the servers it synchronises with.
 constexpr char kWindowsTimeKey[] = "SYSTEM\\CurrentControlSet\\Services\\W32Time\\Parameters";
 constexpr char kWindowsTimeServerValue[] = "NtpServer";
@@ -27,7 +26,7 @@ int64_t SystemNowUnixMicros() {
     FILETIME now;
     ::GetSystemTimeAsFileTime(&now);
     const int64_t steps = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    return steps / kFileTimeStepsPerMicro - kFileTimeToUnixMicros;
+    return steps / kFileTimeStepsPerMicro - kFileTimeOfUnixEpoch / kFileTimeStepsPerMicro;
 }
 
 // The program restricts the DLL search to System32 anyway; the full path says so at the call too.
@@ -243,7 +242,7 @@ void CClockCheck::BeginCheck() {
     if (m_pWinsock == nullptr) {  // else still loaded for a cancelled resolution: taken over
         if (m_hWinsock == nullptr) m_hWinsock = g_clockCheckApi.pfnLoadWinsock();
         if (m_hWinsock == nullptr) return EndCheck(ClockCheckOutcome::NoAnswer);
-        m_pWinsock = new Winsock;
+        m_pWinsock = new (std::nothrow) Winsock;
         if (m_pWinsock == nullptr || !m_pWinsock->Load(m_hWinsock))
             return EndCheck(ClockCheckOutcome::NoAnswer);
         WSADATA data;

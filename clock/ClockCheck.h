@@ -7,8 +7,9 @@
 // WSAAsyncGetHostByName, the reply by WSAAsyncSelect, the schedule and the time-out by one timer
 // (kClockTimerId). No thread of our own, and nothing ever waits.
 //
-// Winsock is loaded by its full System32 path when a check starts and released when it ends: it
-// is never imported, so a program at rest holds none of it. The check never sets the clock.
+// Winsock is loaded by its full System32 path when a check starts and released when it ends (a
+// check that resolved a name releases it kClockWinsockReleaseDelayMs later): it is never imported,
+// so a program at rest holds none of it. The check never sets the clock.
 //
 // When: s_nStartDelayMs after Start, then every kClockPeriodMs; s_nTimeChangeDelayMs after
 // the clock was set (WM_TIMECHANGE, which also forgets the last answer: it measured the old
@@ -35,12 +36,12 @@
 #include "clock/ClockText.h"
 #include "clock/Sntp.h"
 
-// Messages the check asks Winsock to post to its window (the hidden frame's other messages are
-// WM_USER + 100 and below).
+// Messages the check asks Winsock to post to its window (the hidden frame's own message,
+// WM_TRAY_CALLBACK, is WM_USER + 100).
 constexpr UINT WM_CLOCK_RESOLVED = WM_USER + 101;  // the server's name is resolved, or not
 constexpr UINT WM_CLOCK_SOCKET = WM_USER + 102;    // the socket has a datagram to read
 // Id of the check's one timer on its window: the next check while none runs, the time-out while
-// one runs. (101 and 102 are the tray icon's.)
+// one runs. (101 and 102 are the tray icon's: ANIMATION_TIMER_ID and kReAddTimerId.)
 constexpr UINT_PTR kClockTimerId = 103;
 
 // Schedule (milliseconds); the delays after an event are CClockCheck's s_n...DelayMs.
@@ -56,7 +57,8 @@ constexpr UINT kClockWinsockReleaseDelayMs = 2 * 1000;
 
 // The system's routines, as the check uses them.
 struct ClockCheckApi {
-    // The PC's clock, in microseconds since 1970 UTC.
+    // The PC's clock, in microseconds since 1970 UTC. Not the tray's clock (g_utcClockApi, whole
+    // seconds): an exchange is timed to the microsecond.
     int64_t (*pfnNowUnixMicros)();
     // Loads Winsock 2 (ws2_32.dll from System32); null when it cannot.
     HMODULE (*pfnLoadWinsock)();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "astro/AsciiDigits.h"
 #include "astro/NumberText.h"
 #include "clock/Sntp.h"
 
@@ -12,7 +13,6 @@ constexpr uint32_t kLargestOctet = 255;
 constexpr int kOctets = 4;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Copies the count bytes at text into out when they fit with their NUL.
 bool CopyName(const char* text, size_t count, char* out, size_t size) {
@@ -26,7 +26,7 @@ bool CopyName(const char* text, size_t count, char* out, size_t size) {
 size_t ReadDigits(const char* text, size_t maxDigits, uint32_t* value) {
     size_t n = 0;
     uint32_t v = 0;
-    while (n < maxDigits && IsDigit(text[n])) v = v * 10 + static_cast<uint32_t>(text[n++] - '0');
+    while (n < maxDigits && IsAsciiDigit(text[n])) v = v * 10 + static_cast<uint32_t>(text[n++] - '0');
     *value = v;
     return n;
 }
@@ -54,10 +54,7 @@ bool ParseClockServer(const char* text, char* host, size_t hostSize, uint16_t* p
     for (size_t i = 0; i < hostLength; ++i) {
         if (IsBlank(text[i])) return false;
     }
-    if (!CopyName(text, hostLength, host, hostSize)) {
-        if (hostSize > 0) host[0] = '\0';
-        return false;
-    }
+    if (!CopyName(text, hostLength, host, hostSize)) return false;
     *port = static_cast<uint16_t>(portValue);
     return true;
 }

@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "astro/JulianDay.h"
-
 // The last answer of a time server, as the program keeps it.
 struct ClockReading {
     bool bValid = false;             // false until a server has answered (and after the clock was set)
@@ -47,8 +45,8 @@ bool FormatClockOffset(double offsetSeconds, char* out, size_t size);
 bool ClockTipLine(const ClockReading& reading, int64_t nowUnixSeconds, char* out, size_t size);
 
 // AppendClockTipLine: puts a second line under a tooltip's text, when both fit.
-//   Given: tip, a NUL-terminated text in a buffer of size bytes (kTrayTooltipSize); line, the
-//   second line (null or empty appends nothing).
+//   Given: tip, a NUL-terminated text in a buffer of size bytes (kTrayTooltipSize, in
+//   astro/JulianDay.h); line, the second line (null or empty appends nothing).
 //   Writes: tip, a line break ("\n", as the shell reads tooltips), line, when the whole fits the
 //   buffer; otherwise tip is left as it was, byte for byte.
 //   Returns: whether the line was appended.

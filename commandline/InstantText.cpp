@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/AsciiDigits.h"
 #include "astro/BoundedText.h"
 #include "astro/CivilCalendar.h"
 #include "astro/NumberText.h"
@@ -12,10 +13,9 @@ namespace {
 constexpr int64_t kMillisecondsPerMinute = kMillisecondsPerSecond * kSecondsPerMinute;
 constexpr int64_t kMillisecondsPerHour = kMillisecondsPerSecond * kSecondsPerHour;
 constexpr int64_t kMillisecondsPerDay = kMillisecondsPerSecond * kSecondsPerDay;
-constexpr double kBillionthsPerDay = 1e9;
-constexpr int32_t kBillionthsPerDayInt = 1000000000;
-constexpr int32_t kModifiedJulianDayZeroWhole = 2400000;  // the whole part of kModifiedJulianDayZero
-// Julian days are read to at most this many whole digits: the year 9999 ends before JD 5.4 million.
+constexpr int32_t kBillionthsPerDay = 1000000000;
+// Julian days are read to at most this many whole digits, which an int32_t holds; the year 9999
+// ends before JD 5.4 million, so a longer number is out of range anyway.
 constexpr size_t kMaxJulianDayWholeDigits = 9;
 // The longest text read as an instant: longer ones are refused rather than cut.
 constexpr size_t kMaxInstantTextLength = 128;
@@ -41,14 +41,13 @@ constexpr char kReasonJulianDayRange[] =
     "jour julien hors de l'intervalle trait\xE9 (de 0 \xE0 la fin de l'an 9999)";
 constexpr char kReasonTooLong[] = "texte trop long pour un instant";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // Reads exactly count digits at *p into *value and moves *p past them.
 bool ReadDigits(const char** p, size_t count, int32_t* value) {
     int32_t v = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!IsDigit((*p)[i])) return false;
+        if (!IsAsciiDigit((*p)[i])) return false;
         v = v * 10 + ((*p)[i] - '0');
     }
     *p += count;
@@ -60,7 +59,7 @@ bool ReadDigits(const char** p, size_t count, int32_t* value) {
 // False when no digit follows the point.
 bool ReadFraction(const char* p, const char** end, double* fraction) {
     const char* q = p + 1;
-    while (IsDigit(*q)) ++q;
+    while (IsAsciiDigit(*q)) ++q;
     if (q == p + 1) return false;
     // "0.ddd" read by the correctly rounding reader; the digits end where the text ends or at
     // the character that follows them, which the reader stops at.
@@ -80,7 +79,7 @@ bool Refuse(const char* why, const char** reason) {
 
 bool ReadJulianDay(const char* p, const char* end, DayAndSeconds* utc, const char** reason) {
     const char* q = p;
-    while (q < end && IsDigit(*q)) ++q;
+    while (q < end && IsAsciiDigit(*q)) ++q;
     if (q == p) return Refuse(kReasonNotAnInstant, reason);
     const char* wholeEnd = q;
     double fraction = 0;
@@ -177,8 +176,8 @@ bool ReadInstant(const char* text, InstantForm* form, DayAndSeconds* utc, const 
         return true;
     }
     // A date has its "-" after four digits; a Julian day has none.
-    const bool calendar =
-        end - p >= 5 && IsDigit(p[0]) && IsDigit(p[1]) && IsDigit(p[2]) && IsDigit(p[3]) && p[4] == '-';
+    const bool calendar = end - p >= 5 && IsAsciiDigit(p[0]) && IsAsciiDigit(p[1]) && IsAsciiDigit(p[2]) &&
+                          IsAsciiDigit(p[3]) && p[4] == '-';
     if (calendar) {
         if (!ReadCalendar(p, end, utc, reason)) return false;
         *form = InstantForm::kCalendar;
@@ -191,7 +190,7 @@ bool ReadInstant(const char* text, InstantForm* form, DayAndSeconds* utc, const 
 
 DayAndSeconds UtcFromUnixTime(int64_t seconds, double fraction) {
     const int64_t days = FloorDivide(seconds, kSecondsPerDay);
-    const int64_t rest = seconds % kSecondsPerDay + (seconds % kSecondsPerDay < 0 ? kSecondsPerDay : 0);
+    const int64_t rest = seconds - days * kSecondsPerDay;
     return DayAndSeconds{int32_t(kMjdOfUnixEpoch + days), double(rest) + fraction};
 }
 
@@ -213,10 +212,10 @@ void FormatIsoInstant(DayAndSeconds utc, char* out, size_t size) {
     if (ms >= kMillisecondsPerDay) {  // within a leap second: 23:59:60.sss
         h = 23;
         m = 59;
-        s = ms - kMillisecondsPerDay + 60 * kMillisecondsPerSecond;
+        s = ms - kMillisecondsPerDay + kMillisecondsPerMinute;
     }
     CBoundedText text(out, size);
-    // Four digits at least; years before 1 (reached from Julian days) with their sign.
+    // Four digits at least; negative years (reached from Julian days) with their sign.
     if (year < 0) text.AppendChar('-');
     text.AppendInt(year < 0 ? -year : year, 4);
     text.AppendChar('-');
@@ -241,15 +240,15 @@ void JulianDateNineDecimals(DayAndSeconds utc, char* out, size_t size) {
         fraction -= 1.0;
         whole += 1;
     }
-    int32_t billionths = int32_t(std::llround(fraction * kBillionthsPerDay));
-    if (billionths >= kBillionthsPerDayInt) {
-        billionths -= kBillionthsPerDayInt;
+    int32_t billionths = int32_t(std::llround(fraction * double(kBillionthsPerDay)));
+    if (billionths >= kBillionthsPerDay) {
+        billionths -= kBillionthsPerDay;
         whole += 1;
     }
     char digits[16];
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    FormatInt32(kBillionthsPerDayInt + billionths, digits, sizeof digits);
+    FormatInt32(kBillionthsPerDay + billionths, digits, sizeof digits);
     text.Append(digits + 1);  // nine digits, zeros kept
 }

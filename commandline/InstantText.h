@@ -42,9 +42,11 @@ DayAndSeconds UtcFromUnixTime(int64_t seconds, double fraction);
 constexpr size_t kIsoInstantTextSize = 25;
 
 // FormatIsoInstant: "YYYY-MM-DDThh:mm:ss.sss", rounded to the millisecond.
-//   Given: utc, an instant whose year is 0 to 9999; out, a buffer of size bytes.
-//   Writes: the text, cut to the buffer. A leap second is written 23:59:60.sss; an instant that
-//   rounds up to the end of its day is the next day's 00:00:00.000.
+//   Given: utc, an instant from JD 0 (year -4713) to the end of the year 9999; out, a buffer of
+//   size bytes.
+//   Writes: the text, cut to the buffer. A negative year has its sign ("-0044", 45 BC). A leap
+//   second is written 23:59:60.sss; an instant that rounds up to the end of its day is the next
+//   day's 00:00:00.000.
 void FormatIsoInstant(DayAndSeconds utc, char* out, size_t size);
 
 // JulianDateNineDecimals: the Julian date (UTC, a leap-second day stretched as UtcJulianDate

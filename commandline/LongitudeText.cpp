@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "astro/AngleUnits.h"
+#include "astro/AsciiDigits.h"
 #include "astro/NumberText.h"
 
 namespace {
@@ -18,8 +19,6 @@ constexpr char kReasonSide[] =
     "c\xF4t\xE9 manquant : E (est) ou W (ouest) apr\xE8s la valeur, par exemple 71.1W";
 constexpr char kReasonForm[] = "longitude illisible : D, D:M ou D:M:S suivi de E ou W, par exemple 2:20:14E";
 constexpr char kReasonRange[] = "longitude hors de 0 \xE0 180\xB0, ou minutes ou secondes hors de 0 \xE0 59";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ bool ReadLongitude(const char* text, double* westDegrees, const char** reason) {
     } else if (side == 'W' || side == 'w' || side == 'O' || side == 'o') {
         east = false;
     } else {
-        *reason = IsDigit(side) ? kReasonSide : kReasonForm;
+        *reason = IsAsciiDigit(side) ? kReasonSide : kReasonForm;
         return false;
     }
     --end;
@@ -53,20 +52,20 @@ bool ReadLongitude(const char* text, double* westDegrees, const char** reason) {
     int count = 0;
     bool fraction = false;
     while (p < end) {
-        if (count == kMaxLongitudeParts || fraction || !IsDigit(*p)) {
+        if (count == kMaxLongitudeParts || fraction || !IsAsciiDigit(*p)) {
             *reason = kReasonForm;
             return false;
         }
         const char* start = p;
-        while (p < end && IsDigit(*p)) ++p;
+        while (p < end && IsAsciiDigit(*p)) ++p;
         if (p < end && *p == '.') {
             fraction = true;
             ++p;
-            if (p == end || !IsDigit(*p)) {
+            if (p == end || !IsAsciiDigit(*p)) {
                 *reason = kReasonForm;
                 return false;
             }
-            while (p < end && IsDigit(*p)) ++p;
+            while (p < end && IsAsciiDigit(*p)) ++p;
         }
         size_t consumed = 0;
         parts[count++] = ReadDecimalNumber(start, &consumed);

@@ -27,13 +27,13 @@ constexpr char kReasonWrite[] =
     "criture incompl\xE8te (disque plein ?) ; le fichier est rest\xE9 tel quel";
 constexpr char kReasonMemory[] = "m\xE9moire insuffisante";
 
-int LockWholeFile(int file, bool wait) {
+int LockWholeFile(int file) {
     struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 0;  // to the end, however far it grows
-    return fcntl(file, wait ? F_SETLKW : F_SETLK, &lock);
+    return fcntl(file, F_SETLK, &lock);
 }
 
 off_t FileLength(int file) {
@@ -77,7 +77,7 @@ bool AppendRecordPosix(const char* name, const char* line, const char** reason) 
     bool locked = false;
     for (int attempt = 0; attempt < kPosixLogLockTries && !locked; ++attempt) {
         if (attempt > 0) api.pfnSleepMilliseconds(kPosixLogLockWaitMilliseconds);
-        locked = api.pfnLock(file, false) == 0;
+        locked = api.pfnLock(file) == 0;
     }
     auto finish = [&](bool written, const char* why) {
         api.pfnClose(file);  // also releases the lock

@@ -24,8 +24,8 @@ struct PosixLogFileApi {
     ssize_t (*pfnPread)(int file, void* bytes, size_t count, off_t offset);
     ssize_t (*pfnWrite)(int file, const void* bytes, size_t count);  // at the end: opened O_APPEND
     int (*pfnFtruncate)(int file, off_t length);
-    int (*pfnLock)(int file, bool wait);  // 0 when the whole file is locked for writing
-    off_t (*pfnLength)(int file);         // -1 on failure
+    int (*pfnLock)(int file);      // 0 when the whole file is locked for writing; never waits
+    off_t (*pfnLength)(int file);  // -1 on failure
     int (*pfnClose)(int file);
     int (*pfnUnlink)(const char* name);
     void (*pfnSleepMilliseconds)(unsigned milliseconds);  // between two tries of a held lock

@@ -10,37 +10,33 @@ namespace {
 
 constexpr size_t kMaxCoordinateTextSize = 64;
 
-// The readers take code page 1252 ("+7\xB0" "24'25\""); the argument is UTF-8.
-bool To1252(const char* text, char* out, size_t size, const char** reason) {
-    if (Utf8ToCp1252(text, out, size, nullptr) == Utf8ToCp1252Result::kConverted) return true;
-    *reason = CoordinateErrorText(CoordinateError::kUnreadable);
-    return false;
+// A coordinate reader of obstime/SkyCoordinates.h: a 1252 text in, degrees out.
+using CoordinateReader = bool (*)(const char* text, size_t length, double* degrees, CoordinateError* error);
+
+// The argument (UTF-8) converted to code page 1252, which the readers take ("+7\xB0" "24'25\""),
+// read, and turned into radians.
+bool ReadStarAngle(CoordinateReader read, const char* text, double* radians, const char** reason) {
+    char converted[kMaxCoordinateTextSize];
+    if (Utf8ToCp1252(text, converted, sizeof converted, nullptr) != Utf8ToCp1252Result::kConverted) {
+        *reason = CoordinateErrorText(CoordinateError::kUnreadable);
+        return false;
+    }
+    double degrees = 0;
+    CoordinateError error = CoordinateError::kNone;
+    if (!read(converted, std::strlen(converted), &degrees, &error)) {
+        *reason = CoordinateErrorText(error);
+        return false;
+    }
+    *radians = degrees * kRadiansPerDegree;
+    return true;
 }
 
 }  // namespace
 
 bool ReadStarRightAscension(const char* text, double* radians, const char** reason) {
-    char converted[kMaxCoordinateTextSize];
-    if (!To1252(text, converted, sizeof converted, reason)) return false;
-    double degrees = 0;
-    CoordinateError error = CoordinateError::kNone;
-    if (!ReadRightAscension(converted, std::strlen(converted), &degrees, &error)) {
-        *reason = CoordinateErrorText(error);
-        return false;
-    }
-    *radians = degrees * kRadiansPerDegree;
-    return true;
+    return ReadStarAngle(ReadRightAscension, text, radians, reason);
 }
 
 bool ReadStarDeclination(const char* text, double* radians, const char** reason) {
-    char converted[kMaxCoordinateTextSize];
-    if (!To1252(text, converted, sizeof converted, reason)) return false;
-    double degrees = 0;
-    CoordinateError error = CoordinateError::kNone;
-    if (!ReadDeclination(converted, std::strlen(converted), &degrees, &error)) {
-        *reason = CoordinateErrorText(error);
-        return false;
-    }
-    *radians = degrees * kRadiansPerDegree;
-    return true;
+    return ReadStarAngle(ReadDeclination, text, radians, reason);
 }

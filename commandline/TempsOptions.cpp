@@ -1,13 +1,14 @@
 #include "commandline/TempsOptions.h"
 
-#include <cmath>
 #include <cstring>
 
+#include "astro/AsciiDigits.h"
 #include "astro/BoundedText.h"
 #include "astro/NumberText.h"
 #include "commandline/LongitudeText.h"
 #include "commandline/StarCoordinates.h"
 #include "commandline/TextEncoding.h"
+#include "report/ReportLine.h"
 
 namespace {
 
@@ -102,12 +103,12 @@ bool IsPlainNumber(const char* text) {
     const char* p = text;
     if (*p == '+' || *p == '-') ++p;
     const char* digits = p;
-    while (*p >= '0' && *p <= '9') ++p;
+    while (IsAsciiDigit(*p)) ++p;
     bool any = p != digits;
     if (*p == '.') {
         ++p;
         const char* fraction = p;
-        while (*p >= '0' && *p <= '9') ++p;
+        while (IsAsciiDigit(*p)) ++p;
         any = any || p != fraction;
     }
     return any && *p == '\0';

@@ -7,8 +7,6 @@
 
 #include <cstddef>
 
-#include "report/ReportLine.h"
-
 // The report dialog's field maxima, which bound the AUDE line's fields (characters).
 constexpr size_t kAudeObjectMaxLength = 48;
 constexpr size_t kAudeObserverMaxLength = 48;

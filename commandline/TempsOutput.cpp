@@ -37,6 +37,14 @@ bool NeedsQuotes(const char* cell) {
     return std::strpbrk(cell, ",\"\r\n") != nullptr;
 }
 
+// Appends count blanks, a block of them at a time.
+void AppendBlanks(CTempsStream* out, size_t count) {
+    static const char kBlanks[] = "                                                                ";
+    constexpr size_t kBlankBlock = sizeof kBlanks - 1;
+    for (; count > 0; count -= count < kBlankBlock ? count : kBlankBlock)
+        out->Append(kBlanks, count < kBlankBlock ? count : kBlankBlock);
+}
+
 }  // namespace
 
 void CTempsStream::Append(const char* utf8, size_t count) {
@@ -98,23 +106,16 @@ void CTempsTable::WriteCell(int column, const char* utf8, bool last) {
         m_pOut->Append(last ? "\n" : ",");
         return;
     }
-    static const char kSpaces[] = "                                                                ";
     const size_t length = std::strlen(utf8);
     const size_t characters = Utf8CharacterCount(utf8, length);
-    size_t padding = characters < m_widths[column] ? m_widths[column] - characters : 0;
-    if (kColumnRules[column].rightAligned) {
-        for (; padding > 0; padding -= padding < 64 ? padding : 64)
-            m_pOut->Append(kSpaces, padding < 64 ? padding : 64);
-    }
+    const size_t padding = characters < m_widths[column] ? m_widths[column] - characters : 0;
+    if (kColumnRules[column].rightAligned) AppendBlanks(m_pOut, padding);
     m_pOut->Append(utf8, length);
     if (last) {
         m_pOut->Append("\n");
         return;
     }
-    if (!kColumnRules[column].rightAligned) {
-        for (; padding > 0; padding -= padding < 64 ? padding : 64)
-            m_pOut->Append(kSpaces, padding < 64 ? padding : 64);
-    }
+    if (!kColumnRules[column].rightAligned) AppendBlanks(m_pOut, padding);
     m_pOut->Append(kColumnGap);
 }
 

@@ -37,7 +37,7 @@ private:
     char m_szBuffer[kBufferSize];
 };
 
-// The columns after the first three, each there or not.
+// The columns, in the table's order: the first three always there, the others when they apply.
 enum TempsColumn {
     kColumnSource,
     kColumnInstant,
@@ -52,7 +52,7 @@ enum TempsColumn {
     kTempsColumnCount,
 };
 
-// Room for one cell (UTF-8): the longest is a source or the AUDE line.
+// Room for a cell the run composes from a FITS header's keywords (UTF-8).
 constexpr size_t kTempsCellSize = 1024;
 
 // CTempsTable: writes the header and the rows to an output stream.

@@ -1,6 +1,5 @@
 #include "commandline/TempsProgram.h"
 
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -119,10 +118,6 @@ constexpr size_t kInputChunkSize = 1 << 16;
 constexpr size_t kInputSourceWidth = 10;
 // At most this many characters of a refused text are quoted back.
 constexpr size_t kMaxQuotedCharacters = 60;
-// The date stamp's label texts, as the conversion dialog shows them: "JJ=" with five decimals,
-// "Jour d\xE9" "cimal=" with eight.
-constexpr int kJulianDayLabelDecimals = 5;
-constexpr int kDecimalDayLabelDecimals = 8;
 
 // Everything one run shares.
 struct TempsRun {
@@ -185,21 +180,32 @@ void NotePastExpiry(TempsRun* run) {
     EndMessage(run);
 }
 
+// An instant's UTC year and month, and its decimal day: the day of the month and the elapsed
+// fraction of the day (a leap-second day stretched, as its Julian date is).
+struct DecimalDate {
+    int32_t year, month;
+    double decimalDay;
+};
+
+DecimalDate DecimalDateOf(DayAndSeconds utc) {
+    int32_t year, month, day, hour, minute;
+    double second;
+    CalendarFromUtc(utc, &year, &month, &day, &hour, &minute, &second);
+    return DecimalDate{year, month, day + utc.seconds / UtcDayLength(utc.mjd)};
+}
+
 // The report line the report dialog would compose for this instant: the date stamp from the
 // same two label texts as the conversion dialog's, for the instant's UTC date.
 void ComposeAudeLine(const TempsOptions& options, const char* object, DayAndSeconds utc, char* line,
                      size_t size) {
-    int32_t year, month, day, hour, minute;
-    double second;
-    CalendarFromUtc(utc, &year, &month, &day, &hour, &minute, &second);
-    const double decimalDay = day + utc.seconds / UtcDayLength(utc.mjd);
+    const DecimalDate date = DecimalDateOf(utc);
     char yearText[16], monthText[16], decimalDayLabel[64], julianDayLabel[64], stamp[kDateStampSize];
-    FormatInt32(year, yearText, sizeof yearText);
-    FormatInt32(month, monthText, sizeof monthText);
+    FormatInt32(date.year, yearText, sizeof yearText);
+    FormatInt32(date.month, monthText, sizeof monthText);
     {
         CBoundedText label(decimalDayLabel, sizeof decimalDayLabel);
         label.Append(kDecimalDayCaption);
-        label.AppendFixed(decimalDay, kDecimalDayLabelDecimals);
+        label.AppendFixed(date.decimalDay, kDecimalDayLabelDecimals);
     }
     {
         CBoundedText label(julianDayLabel, sizeof julianDayLabel);
@@ -253,12 +259,8 @@ void WriteInstant(TempsRun* run, const InstantSource& source, DayAndSeconds utc)
                      sizeof calendar);
     }
     if (options.hasLongitude) {
-        int32_t year, month, day, hour, minute;
-        double second;
-        CalendarFromUtc(utc, &year, &month, &day, &hour, &minute, &second);
-        const double decimalDay = day + utc.seconds / UtcDayLength(utc.mjd);
-        LocalSiderealTimeText(UtcJulianDate(utc), decimalDay, options.longitudeWest, sidereal,
-                              sizeof sidereal);
+        LocalSiderealTimeText(UtcJulianDate(utc), DecimalDateOf(utc).decimalDay, options.longitudeWest,
+                              sidereal, sizeof sidereal);
     }
     const char* object1252 = options.hasObject              ? options.object
                              : source.object1252 != nullptr ? source.object1252

@@ -10,6 +10,10 @@
 // The output streams.
 enum class TempsStream { kOutput, kErrors };
 
+// Why pfnOpenFile refused a file, the same words on every system (French, code page 1252).
+constexpr char kTempsReasonNoFile[] = "fichier introuvable";
+constexpr char kTempsReasonNotReadable[] = "impossible d'ouvrir ce fichier en lecture";
+
 struct TempsSystemApi {
     // Writes count bytes of UTF-8 text to a stream; the system converts them for a console
     // that takes another encoding. False when the stream takes no more (closed pipe, full disk).

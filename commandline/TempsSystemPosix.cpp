@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr char kReasonNoFile[] = "fichier introuvable";
-constexpr char kReasonNotReadable[] = "impossible d'ouvrir ce fichier en lecture";
-
 bool WriteAll(TempsStream stream, const char* utf8, size_t count) {
     const int descriptor = stream == TempsStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
     while (count > 0) {
@@ -46,7 +43,7 @@ void Now(int64_t* seconds, double* fraction) {
 
 intptr_t OpenFile(const char* name, const char** reason) {
     const int file = open(name, O_RDONLY | O_CLOEXEC);
-    if (file < 0) *reason = errno == ENOENT ? kReasonNoFile : kReasonNotReadable;
+    if (file < 0) *reason = errno == ENOENT ? kTempsReasonNoFile : kTempsReasonNotReadable;
     return file;
 }
 

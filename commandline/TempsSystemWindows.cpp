@@ -10,21 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "astro/CivilCalendar.h"
 #include "commandline/TempsSystem.h"
 #include "report/MeasurementLog.h"
 
 namespace {
 
-constexpr char kReasonNoFile[] = "fichier introuvable";
-constexpr char kReasonNotReadable[] = "impossible d'ouvrir ce fichier en lecture";
 constexpr char kReasonNoMatch[] = "aucun fichier ne correspond \xE0 ce nom";
 constexpr char kReasonBadName[] = "nom de fichier illisible";
 constexpr char kReasonLog[] =
     "impossible d'y ajouter la ligne (fichier prot\xE9g\xE9, disque plein ou fichier tenu par un autre "
     "programme)";
-// 100-ns intervals from 1601 January 1 (FILETIME's origin) to 1970 January 1.
-constexpr int64_t kFileTimeOfUnixEpoch = 116444736000000000LL;
-constexpr int64_t kFileTimeUnitsPerSecond = 10000000;
 
 std::wstring Wide(const char* utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
@@ -121,8 +117,8 @@ intptr_t OpenFile(const char* name, const char** reason) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        *reason = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kReasonNoFile
-                                                                                 : kReasonNotReadable;
+        *reason = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kTempsReasonNoFile
+                                                                                 : kTempsReasonNotReadable;
         return -1;
     }
     return reinterpret_cast<intptr_t>(file);

@@ -4,18 +4,19 @@
 
 namespace {
 
+constexpr uint32_t kFirstHighControl = 0x80;
+constexpr uint32_t kLastHighControl = 0x9F;
+
 // The characters of bytes 80 to 9F in code page 1252 (the rest of the code page is Latin-1,
 // byte = code point). Zero marks the five undefined bytes, which map to the C1 control of the
 // same number.
-constexpr uint16_t kHighControlsAs1252[32] = {
+constexpr uint16_t kHighControlsAs1252[kLastHighControl - kFirstHighControl + 1] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88-8F
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
 };
 
-constexpr uint32_t kFirstHighControl = 0x80;
-constexpr uint32_t kLastHighControl = 0x9F;
 constexpr uint32_t kLargestCodePoint = 0x10FFFF;
 constexpr uint32_t kFirstSurrogate = 0xD800;
 constexpr uint32_t kLastSurrogate = 0xDFFF;
@@ -31,7 +32,7 @@ int ByteOfCodePoint(uint32_t codePoint) {
     if (codePoint < kFirstHighControl || (codePoint > kLastHighControl && codePoint <= 0xFF)) {
         return int(codePoint);
     }
-    for (uint32_t i = 0; i < 32; ++i) {
+    for (uint32_t i = 0; i <= kLastHighControl - kFirstHighControl; ++i) {
         const uint16_t mapped = kHighControlsAs1252[i];
         if (mapped == codePoint || (mapped == 0 && codePoint == kFirstHighControl + i)) {
             return int(kFirstHighControl + i);

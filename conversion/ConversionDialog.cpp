@@ -197,13 +197,13 @@ void CConversionDialog::Recalculate() {
     {
         CBoundedText text(m_szJulianDayText, sizeof m_szJulianDayText);
         text.Append(kJulianDayCaption);
-        text.AppendFixed(julianDay, 5);
+        text.AppendFixed(julianDay, kJulianDayLabelDecimals);
     }
     m_julianDayLabel.SetWindowText(m_szJulianDayText);
     {
         CBoundedText text(m_szDecimalDayText, sizeof m_szDecimalDayText);
         text.Append(kDecimalDayCaption);
-        text.AppendFixed(decimalDay, 8);
+        text.AppendFixed(decimalDay, kDecimalDayLabelDecimals);
     }
     m_decimalDayLabel.SetWindowText(m_szDecimalDayText);
     CopyTextToClipboard(m_hWnd, m_szDecimalDayText, kProgramTextCodePage);

@@ -1,18 +1,21 @@
 #include "observation/ImageFiles.h"
 
+#include "conversion/ClipboardWriter.h"
 #include "framework/SystemLibrary.h"
 
 const ImageFileApi kSystemImageFileApi = {nullptr, &::DragQueryFileW, &::CreateFileW, &::ReadFile,
                                           &::CloseHandle};
 ImageFileApi g_imageFileApi = kSystemImageFileApi;
 
+namespace {
+
+// The open dialog's filter: FITS images by their usual endings, then every file.
 const wchar_t kImageFileFilter[] =
     L"Images FITS (*.fits;*.fit;*.fts)\0*.fits;*.fit;*.fts\0Tous les fichiers (*.*)\0*.*\0";
 
+// The error box's caption and its first line, before the file's name.
 const char kImageErrorCaption[] = "Erreur";
 const char kImageErrorIntro[] = "L'image n'a pas pu \xEAtre lue :";
-
-namespace {
 
 const char kMissingReason[] = "Le fichier n'existe pas (ou plus).";
 const char kRefusedReason[] = "Le fichier est prot\xE9g\xE9 ou ouvert par un autre programme.";
@@ -37,7 +40,7 @@ GetOpenFileNameProc SystemGetOpenFileName() {
 void AppendCp1252(wchar_t* out, size_t capacity, size_t* length, const char* text) {
     if (*length + 1 >= capacity) return;
     const int room = int(capacity - *length - 1);
-    const int written = ::MultiByteToWideChar(1252, 0, text, -1, out + *length, room);
+    const int written = ::MultiByteToWideChar(kProgramTextCodePage, 0, text, -1, out + *length, room);
     // With -1 the count includes the NUL; on a text too long for the room nothing is kept.
     if (written > 0) *length += size_t(written - 1);
     out[*length] = L'\0';

@@ -35,9 +35,6 @@ extern ImageFileApi g_imageFileApi;
 // functions take without the "\\?\" prefix.
 constexpr size_t kImagePathCapacity = MAX_PATH;
 
-// The open dialog's filter: FITS images by their usual endings, then every file.
-extern const wchar_t kImageFileFilter[];
-
 // ChooseImageFile: the common open dialog, owned by owner, filtered on FITS images.
 //   Writes: the chosen file's full name into path (kImagePathCapacity characters).
 //   Returns: true when a file was chosen; false when the user cancelled, or the dialog could not
@@ -73,7 +70,3 @@ private:
 // ShowImageError: a box owned by owner, caption "Erreur", naming the file (in Unicode, as it
 // is) and saying why it was not read (French, 1252).
 void ShowImageError(HWND owner, const wchar_t* path, const char* reason);
-
-// The caption of that box and its first line, before the file's name.
-extern const char kImageErrorCaption[];
-extern const char kImageErrorIntro[];

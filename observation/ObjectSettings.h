@@ -16,5 +16,6 @@ void ReadObjectSetting(const char* key, char* out, size_t capacity);
 
 // WriteObjectSetting: stores one value of the object's section.
 //   Given: key; value (null is the empty text), stored up to its first line break (a profile
-//   value is one line). A refused write is ignored: the next opening reads what the file holds.
+//   value is one line) and at most as long as the longest of the three fields holds. A refused
+//   write is ignored: the next opening reads what the file holds.
 void WriteObjectSetting(const char* key, const char* value);

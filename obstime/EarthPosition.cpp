@@ -95,7 +95,7 @@ PositionAu PlutoEcliptic(double t) {
     const double meanLongitude = ElementAt(kPlutoMeanLongitudeDegrees, centuries) * kRadiansPerDegree;
     const double perihelion = ElementAt(kPlutoPerihelionLongitudeDegrees, centuries) * kRadiansPerDegree;
     const double node = ElementAt(kPlutoNodeLongitudeDegrees, centuries) * kRadiansPerDegree;
-    const double meanAnomaly = std::remainder(meanLongitude - perihelion, 2.0 * 3.14159265358979323846);
+    const double meanAnomaly = std::remainder(meanLongitude - perihelion, 2.0 * kPi);
     // Kepler's equation E - e sin E = M by Newton's method.
     double eccentricAnomaly = meanAnomaly;
     for (int32_t i = 0; i < kKeplerIterations; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "astro/AsciiDigits.h"
 #include "astro/BoundedText.h"
 #include "astro/CivilCalendar.h"
 #include "astro/NumberText.h"
@@ -43,7 +44,6 @@ const char kExposureLengthReason[] = "Au plus 86400 s (un jour)";
 constexpr int32_t kFirstYear = 1000;
 constexpr int kYearDigits = 4;  // years are written with four digits, zeros included
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The text without its surrounding blanks, as [*begin, *end).
@@ -64,7 +64,7 @@ int MatchPattern(const char* begin, const char* end, const char* pattern) {
     const char* p = pattern;
     for (const char* c = begin; c < end; ++c, ++p) {
         if (*p == '\0') return -1;
-        if (*p == 'd' ? !IsDigit(*c) : *c != *p) return -1;
+        if (*p == 'd' ? !IsAsciiDigit(*c) : *c != *p) return -1;
     }
     return *p == '\0' ? 1 : 0;
 }
@@ -123,7 +123,7 @@ EntryCheck ReadStartTime(const char* text, TimeOfDay* time) {
         const char* digit = fraction + 1;
         int count = 0;
         for (; digit < end; ++digit, ++count) {
-            if (!IsDigit(*digit)) return Refused(kTimeFormReason);
+            if (!IsAsciiDigit(*digit)) return Refused(kTimeFormReason);
             if (count == kStartSecondDecimals) return Refused(kDecimalsReason);
             millis = millis * 10 + (*digit - '0');
         }
@@ -141,7 +141,7 @@ EntryCheck ReadExposureSeconds(const char* text, double* seconds) {
     if (begin == end) return kEmpty;
     bool point = false, digit = false;
     for (const char* c = begin; c < end; ++c) {
-        if (IsDigit(*c)) {
+        if (IsAsciiDigit(*c)) {
             digit = true;
         } else if (*c == '.' && !point) {
             point = true;
@@ -211,7 +211,7 @@ void FormatUtcJulianDate(DayAndSeconds utc, double dayLength, int decimals, char
     int32_t unitsPerDay = 1;
     for (int i = 0; i < decimals; ++i) unitsPerDay *= 10;
     // The Julian day of MJD 0's midnight is 2400000.5: the half day goes into the units.
-    int32_t whole = utc.mjd + 2400000;
+    int32_t whole = utc.mjd + kModifiedJulianDayZeroWhole;
     int32_t units = FloorToInt32(utc.seconds / dayLength * unitsPerDay + 0.5) + unitsPerDay / 2;
     while (units >= unitsPerDay) {
         units -= unitsPerDay;
@@ -257,12 +257,12 @@ void MakeDateStampInputs(CalendarDate date, DayAndSeconds utc, double dayLength,
     {
         CBoundedText text(inputs->decimalDayLabel, sizeof inputs->decimalDayLabel);
         text.Append(kDecimalDayCaption);
-        text.AppendFixed(date.day + utc.seconds / dayLength, 8);
+        text.AppendFixed(date.day + utc.seconds / dayLength, kDecimalDayLabelDecimals);
     }
     {
-        // "JJ=" and the Julian date with five decimals, as the conversion dialog writes it.
+        // "JJ=" and the Julian date with as many decimals as the conversion dialog writes.
         char julianDate[kShownJulianDateSize];
-        FormatUtcJulianDate(utc, dayLength, 5, julianDate, sizeof julianDate);
+        FormatUtcJulianDate(utc, dayLength, kJulianDayLabelDecimals, julianDate, sizeof julianDate);
         CBoundedText text(inputs->julianDayLabel, sizeof inputs->julianDayLabel);
         text.Append(kJulianDayCaption);
         text.Append(julianDate);

@@ -1,6 +1,7 @@
 #include "obstime/SkyCoordinates.h"
 
 #include "astro/AngleUnits.h"
+#include "astro/AsciiDigits.h"
 #include "astro/NumberText.h"
 
 #include <cmath>
@@ -18,7 +19,6 @@ constexpr double kTooLarge = 1.0e300;
 constexpr int kMaxFields = 3;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 struct Field {
     double value;
@@ -103,7 +103,7 @@ private:
         uint64_t integer = 0;
         int integerDigits = 0;
         bool tooLarge = false;
-        while (m_pos < m_length && IsDigit(m_text[m_pos])) {
+        while (m_pos < m_length && IsAsciiDigit(m_text[m_pos])) {
             if (integer != 0 || m_text[m_pos] != '0') ++integerDigits;
             if (integerDigits > kMaxIntegerDigits) tooLarge = true;
             if (!tooLarge) integer = integer * 10 + uint64_t(m_text[m_pos] - '0');
@@ -116,7 +116,7 @@ private:
         field->hasFraction = false;
         if (m_pos < m_length && (m_text[m_pos] == '.' || m_text[m_pos] == ',')) {
             const size_t mark = m_pos++;
-            while (m_pos < m_length && IsDigit(m_text[m_pos])) {
+            while (m_pos < m_length && IsAsciiDigit(m_text[m_pos])) {
                 if (fractionDigits < kMaxFractionDigits) {
                     fraction = fraction * 10 + uint64_t(m_text[m_pos] - '0');
                     scale *= 10.0;

@@ -3,8 +3,7 @@
 #include "obstime/EarthPosition.h"
 #include "obstime/PeriodicArguments.h"
 
-#include <cmath>
-#include <cstdint>
+#include <cstddef>
 
 namespace {
 

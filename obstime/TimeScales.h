@@ -28,6 +28,9 @@ struct DayAndSeconds {
 };
 
 constexpr double kModifiedJulianDayZero = 2400000.5;  // Julian day of MJD 0, 1858 November 17, 0h
+// Its whole part: a Julian date written from its parts, without a double, is mjd plus this, then
+// half a day plus the elapsed fraction of the day.
+constexpr int32_t kModifiedJulianDayZeroWhole = 2400000;
 constexpr double kTtMinusTaiSeconds = 32.184;
 
 // The years the calendar functions handle (Gregorian calendar, proleptic before 1582).
@@ -85,8 +88,9 @@ DayAndSeconds AddUniformSeconds(DayAndSeconds t, double seconds);
 
 // TT is TAI moved by a constant: these are one step each, written here.
 inline DayAndSeconds TtFromTai(DayAndSeconds tai) { return AddUniformSeconds(tai, kTtMinusTaiSeconds); }
-inline DayAndSeconds TaiFromTt(DayAndSeconds tt) { return AddUniformSeconds(tt, -kTtMinusTaiSeconds); }
-inline DayAndSeconds UtcFromTt(DayAndSeconds tt) { return UtcFromTai(TaiFromTt(tt)); }
+inline DayAndSeconds UtcFromTt(DayAndSeconds tt) {
+    return UtcFromTai(AddUniformSeconds(tt, -kTtMinusTaiSeconds));
+}
 
 // AddElapsedSeconds: the UTC instant a given number of SI seconds after (before, when negative)
 // utc, counted through TAI so that a leap second inside the interval is counted: the middle of

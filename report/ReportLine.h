@@ -20,6 +20,9 @@ constexpr char kDecimalDayCaption[] =
     "Jour d\xE9"
     "cimal=";
 constexpr char kJulianDayCaption[] = "JJ=";
+// The decimals of each label's number, which the date stamp rounds to three.
+constexpr int kDecimalDayLabelDecimals = 8;
+constexpr int kJulianDayLabelDecimals = 5;
 
 // The bytes the date stamp skips before each number: 13 of "Jour d\xE9" "cimal=" (one byte per
 // character in code page 1252) and 3 of "JJ=".

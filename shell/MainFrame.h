@@ -42,7 +42,6 @@ public:
     const CTrayNotifyIcon& GetTrayIcon() const { return m_trayIcon; }
     // The clock check: its last reading is the program's last measure of the PC's clock.
     const CClockCheck& GetClockCheck() const { return m_clockCheck; }
-    CClockCheck& GetClockCheck() { return m_clockCheck; }
 
 protected:
     // WM_CREATE: creates the animated tray icon, trying again for a while when the shell refuses

@@ -9,9 +9,9 @@
 #include "widgets/LinkLabel.h"
 
 BEGIN_MESSAGE_MAP(CTrayApp, CWinApp)
-    ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)          // void f()
-    ON_COMMAND(ID_TRAY_SHOW, &CTrayApp::OnShowConversion)  // void f()
-    ON_COMMAND(ID_TRAY_OBSERVATION, &CTrayApp::OnShowObservation)
+    ON_COMMAND(ID_TRAY_ABOUT, &CTrayApp::OnAbout)                  // void f()
+    ON_COMMAND(ID_TRAY_SHOW, &CTrayApp::OnShowConversion)          // void f()
+    ON_COMMAND(ID_TRAY_OBSERVATION, &CTrayApp::OnShowObservation)  // void f()
 END_MESSAGE_MAP()
 
 CTrayApp::CTrayApp() { m_conversionDlg.SetObservationDialog(&m_observationDlg); }

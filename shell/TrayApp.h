@@ -8,6 +8,7 @@
 
 #include "conversion/ConversionDialog.h"
 #include "framework/WinApp.h"
+#include "observation/ObservationDialog.h"
 
 class CTrayApp : public CWinApp {
 public:

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "astro/JulianDay.h"
+
 namespace {
 
 constexpr int64_t kMicros = 1000000;
