@@ -1,5 +1,6 @@
 #include "astro/NumberText.h"
 
+#include "astro/AsciiDigits.h"
 #include "astro/DecimalToDouble.h"
 
 #include <cmath>
@@ -132,8 +133,6 @@ char* WriteBigIntegerBackwards(uint64_t m, int shift, char* end) {
 bool IsCWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Correctly rounded conversion of digits * 10^exponent, digits being a text of significant
 // digits without leading or trailing zeros.
@@ -274,7 +273,7 @@ double ReadDecimalNumber(const char* text, size_t* consumed) {
     int64_t exponent = 0;  // value = digits * 10^exponent
     bool sawDigit = false, sticky = false;
 
-    for (; IsDigit(*p); ++p) {
+    for (; IsAsciiDigit(*p); ++p) {
         sawDigit = true;
         if (count == 0 && *p == '0') continue;  // leading zero
         if (count < kMaxReadDigits) {
@@ -286,8 +285,8 @@ double ReadDecimalNumber(const char* text, size_t* consumed) {
     }
     if (*p == '.') {
         const char* afterPoint = p + 1;
-        if (sawDigit || IsDigit(*afterPoint)) {
-            for (p = afterPoint; IsDigit(*p); ++p) {
+        if (sawDigit || IsAsciiDigit(*afterPoint)) {
+            for (p = afterPoint; IsAsciiDigit(*p); ++p) {
                 sawDigit = true;
                 if (count == 0 && *p == '0') {
                     --exponent;
@@ -306,9 +305,9 @@ double ReadDecimalNumber(const char* text, size_t* consumed) {
         const char* q = p + 1;
         bool negativeExponent = false;
         if (*q == '+' || *q == '-') negativeExponent = *q++ == '-';
-        if (IsDigit(*q)) {
+        if (IsAsciiDigit(*q)) {
             int64_t explicitExponent = 0;
-            for (; IsDigit(*q); ++q) {
+            for (; IsAsciiDigit(*q); ++q) {
                 if (explicitExponent < kExponentSaturation)
                     explicitExponent = explicitExponent * 10 + (*q - '0');
             }
@@ -341,7 +340,7 @@ int32_t ReadInteger(const char* text) {
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     int64_t magnitude = 0;
     constexpr int64_t kBeyondInt32 = int64_t(1) << 32;  // saturation happens past this anyway
-    for (; IsDigit(*p); ++p) {
+    for (; IsAsciiDigit(*p); ++p) {
         if (magnitude < kBeyondInt32) magnitude = magnitude * 10 + (*p - '0');
     }
     const int64_t value = negative ? -magnitude : magnitude;

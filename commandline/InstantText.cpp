@@ -7,13 +7,13 @@
 #include "astro/CivilCalendar.h"
 #include "astro/NumberText.h"
 #include "astro/TimeUnits.h"
+#include "obstime/ObservationTimes.h"
 
 namespace {
 
 constexpr int64_t kMillisecondsPerMinute = kMillisecondsPerSecond * kSecondsPerMinute;
 constexpr int64_t kMillisecondsPerHour = kMillisecondsPerSecond * kSecondsPerHour;
 constexpr int64_t kMillisecondsPerDay = kMillisecondsPerSecond * kSecondsPerDay;
-constexpr int32_t kBillionthsPerDay = 1000000000;
 // Julian days are read to at most this many whole digits, which an int32_t holds; the year 9999
 // ends before JD 5.4 million, so a longer number is out of range anyway.
 constexpr size_t kMaxJulianDayWholeDigits = 9;
@@ -240,15 +240,13 @@ void JulianDateNineDecimals(DayAndSeconds utc, char* out, size_t size) {
         fraction -= 1.0;
         whole += 1;
     }
-    int32_t billionths = int32_t(std::llround(fraction * double(kBillionthsPerDay)));
+    int32_t billionths = int32_t(RoundToInt64(fraction * kBillionthsPerDay));
     if (billionths >= kBillionthsPerDay) {
         billionths -= kBillionthsPerDay;
         whole += 1;
     }
-    char digits[16];
     CBoundedText text(out, size);
     text.AppendInt(whole);
     text.AppendChar('.');
-    FormatInt32(kBillionthsPerDay + billionths, digits, sizeof digits);
-    text.Append(digits + 1);  // nine digits, zeros kept
+    text.AppendInt(billionths, kJulianDatePartsDecimals);
 }

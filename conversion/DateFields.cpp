@@ -2,19 +2,16 @@
 
 #include <cstring>
 
+#include "astro/AsciiDigits.h"
 #include "astro/BoundedText.h"
 #include "astro/NumberText.h"
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsDigitsOnly(const char* text) {
     if (text == nullptr) return true;
     for (; *text != '\0'; ++text) {
-        if (!IsDigit(*text)) return false;
+        if (!IsAsciiDigit(*text)) return false;
     }
     return true;
 }

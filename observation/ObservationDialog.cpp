@@ -50,7 +50,7 @@ void FormatDegrees(double degrees, bool withSign, char* out, size_t size) {
 void AppendCp1252(wchar_t* out, size_t capacity, size_t* length, const char* text) {
     for (; *text && *length + 1 < capacity; ++text) {
         wchar_t c;
-        ::MultiByteToWideChar(1252, 0, text, 1, &c, 1);
+        ::MultiByteToWideChar(kProgramTextCodePage, 0, text, 1, &c, 1);
         out[(*length)++] = c;
     }
     out[*length] = L'\0';

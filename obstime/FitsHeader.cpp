@@ -1,5 +1,6 @@
 #include "obstime/FitsHeader.h"
 
+#include "astro/AsciiDigits.h"
 #include "astro/BoundedText.h"
 #include "astro/NumberText.h"
 #include "obstime/Precession.h"
@@ -18,8 +19,6 @@ constexpr double kFirstFk5Equinox = 1984.0;
 constexpr double kJ2000Equinox = 2000.0;
 // The old date form "DD/MM/YY" counts years from 1900.
 constexpr int kOldFormCentury = 1900;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // ---------------------------------------------------------------------------------------------
 // Cards and their values
@@ -49,17 +48,17 @@ bool ParseFitsNumber(const char* text, size_t length, double* value) {
     size_t i = 0;
     if (i < length && (text[i] == '+' || text[i] == '-')) ++i;
     size_t digits = 0;
-    for (; i < length && IsDigit(text[i]); ++i) ++digits;
+    for (; i < length && IsAsciiDigit(text[i]); ++i) ++digits;
     if (i < length && text[i] == '.') {
-        for (++i; i < length && IsDigit(text[i]); ++i) ++digits;
+        for (++i; i < length && IsAsciiDigit(text[i]); ++i) ++digits;
     }
     if (digits == 0) return false;
     const size_t exponentAt = i;
     if (i < length && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         ++i;
         if (i < length && (text[i] == '+' || text[i] == '-')) ++i;
-        if (i == length || !IsDigit(text[i])) return false;
-        while (i < length && IsDigit(text[i])) ++i;
+        if (i == length || !IsAsciiDigit(text[i])) return false;
+        while (i < length && IsAsciiDigit(text[i])) ++i;
     }
     if (i != length) return false;
     std::memcpy(number, text, length);
@@ -218,7 +217,7 @@ private:
 bool ReadDigits(const char* text, size_t count, int* value) {
     *value = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (!IsDigit(text[i])) return false;
+        if (!IsAsciiDigit(text[i])) return false;
         *value = *value * 10 + (text[i] - '0');
     }
     return true;
@@ -235,7 +234,7 @@ bool ParseTimeOfDay(const char* text, size_t length, int* hour, int* minute, dou
     if (length > 8) {
         if (text[8] != '.') return false;
         for (size_t i = 9; i < length; ++i) {
-            if (!IsDigit(text[i])) return false;
+            if (!IsAsciiDigit(text[i])) return false;
         }
         fraction = ReadDecimalNumber(text + 8);  // ".s...", up to the NUL at length
     }

@@ -5,15 +5,9 @@
 #include "astro/BoundedText.h"
 #include "obstime/ObservationTimes.h"
 
-namespace {
-
-constexpr int kBillionthsDigits = 9;  // the decimals of a date written from its parts
-
-}  // namespace
-
 void FormatJulianDateParts(JulianDateParts parts, char* out, size_t size) {
     CBoundedText text(out, size);
     text.AppendInt(parts.whole);
     text.AppendChar('.');
-    text.AppendInt(parts.billionths, kBillionthsDigits);
+    text.AppendInt(parts.billionths, kJulianDatePartsDecimals);
 }

@@ -1,5 +1,6 @@
 #include "obstime/ObservationTimes.h"
 
+#include "astro/AngleUnits.h"
 #include "astro/NumberText.h"
 #include "obstime/EarthPosition.h"
 #include "obstime/TdbMinusTt.h"
@@ -13,12 +14,7 @@ namespace {
 constexpr double kAuMeters = 149597870700.0;
 constexpr double kSpeedOfLightMetersPerSecond = 299792458.0;
 constexpr double kAuLightSeconds = kAuMeters / kSpeedOfLightMetersPerSecond;
-constexpr double kHalfPi = 1.57079632679489661923;
-// The whole Julian day of MJD 0's noon-to-noon count: JD = mjd + 2400000 + 0.5 + fraction.
-constexpr int32_t kMjdToJulianDay = 2400000;
 constexpr double kHalfDay = 0.5;
-constexpr double kBillionthsPerDay = 1e9;
-constexpr int64_t kBillionthsPerDayInteger = 1000000000;
 
 // A Julian date kept as a whole number of days and a fraction, the sum of small terms being done
 // on the fraction alone: mjd + 2400000 and 0.5 + seconds / dayLength + correction / 86400.
@@ -28,7 +24,7 @@ struct SplitDate {
 };
 
 SplitDate SplitOf(int32_t mjd, double seconds, double dayLength, double correctionSeconds) {
-    return SplitDate{mjd + kMjdToJulianDay,
+    return SplitDate{mjd + kModifiedJulianDayZeroWhole,
                      kHalfDay + seconds / dayLength + correctionSeconds / kSecondsPerDay};
 }
 
@@ -39,12 +35,12 @@ JulianDateParts PartsOf(SplitDate d) {
     int64_t billionths = RoundToInt64(d.fraction * kBillionthsPerDay);
     int64_t whole = d.whole;
     // The fraction is within a day or two of [0, 1): carry whole days either way.
-    while (billionths >= kBillionthsPerDayInteger) {
-        billionths -= kBillionthsPerDayInteger;
+    while (billionths >= kBillionthsPerDay) {
+        billionths -= kBillionthsPerDay;
         ++whole;
     }
     while (billionths < 0) {
-        billionths += kBillionthsPerDayInteger;
+        billionths += kBillionthsPerDay;
         --whole;
     }
     return JulianDateParts{int32_t(whole), int32_t(billionths)};
@@ -56,7 +52,7 @@ bool ComputeObservationTimes(DayAndSeconds utc, double rightAscension, double de
                              ObservationTimes* times) {
     if (utc.mjd < kObservationTimesFirstMjd || utc.mjd > kObservationTimesLastMjd) return false;
     if (!std::isfinite(rightAscension) || !std::isfinite(declination)) return false;
-    if (declination < -kHalfPi || declination > kHalfPi) return false;
+    if (declination < -kPi / 2 || declination > kPi / 2) return false;
     const double dayLength = UtcDayLength(utc.mjd);
     if (!(utc.seconds >= 0.0 && utc.seconds < dayLength)) return false;
 

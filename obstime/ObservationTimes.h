@@ -26,8 +26,10 @@
 // date's exact parts, never on one double, whose resolution near JD 2.45 million is 40 microseconds.
 struct JulianDateParts {
     int32_t whole;       // the Julian date's integer part
-    int32_t billionths;  // its fraction in units of 1e-9 day, [0, 1000000000)
+    int32_t billionths;  // its fraction in units of 1e-9 day, [0, kBillionthsPerDay)
 };
+constexpr int32_t kBillionthsPerDay = 1000000000;
+constexpr int kJulianDatePartsDecimals = 9;  // the billionths' digits
 
 // Text size of FormatJulianDateParts: "2451596.402422464" and its NUL, with room to spare.
 constexpr size_t kJulianDatePartsTextSize = 24;
