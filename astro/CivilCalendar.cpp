@@ -20,11 +20,6 @@ constexpr int32_t kMarch = 3;
 
 }  // namespace
 
-int64_t FloorDivide(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
 bool IsCivilLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int32_t DaysInCivilMonth(int64_t year, int32_t month) {

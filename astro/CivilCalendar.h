@@ -24,8 +24,12 @@ struct CivilDate {
 
 // FloorDivide: the greatest integer not above a / b.
 //   Given: b > 0.
-//   Notes: C++ division truncates toward zero; a time before 1970 counts its days down.
-int64_t FloorDivide(int64_t a, int64_t b);
+//   Notes: C++ division truncates toward zero; a time before 1970 counts its days down. Inline,
+//   since the Julian day of every date the program converts goes through it.
+inline int64_t FloorDivide(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
 
 // IsCivilLeapYear: whether February of `year` has 29 days (every fourth year, but not the
 //   century years that 400 does not divide).

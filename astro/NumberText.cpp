@@ -8,13 +8,34 @@
 
 namespace {
 
-// Exactly representable powers of ten: 10^0 to 10^22 are whole doubles (and, to 10^19, whole
-// 64-bit integers once converted).
+// Exactly representable powers of ten: 10^0 to 10^22 are whole doubles.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kLargestExactPowerOfTen = 22;
-static_assert(kMaxFixedDecimals <= kLargestExactPowerOfTen, "FormatFixed scales by one of them");
+
+// The scales of FormatFixed's decimals as integers, looked up rather than converted from the
+// doubles above: every text of a date goes through that scaling.
+constexpr uint64_t kDecimalScales[] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull,
+                                       10000000000000000ull,
+                                       100000000000000000ull};
+static_assert(sizeof kDecimalScales / sizeof kDecimalScales[0] == kMaxFixedDecimals + 1,
+              "one scale for each number of decimals FormatFixed writes");
 
 // Decimal numbers of at most this many significant digits fit a double's 53-bit significand.
 constexpr int kExactSignificandDigits = 15;
@@ -225,7 +246,7 @@ size_t FormatFixed(double value, int decimals, char* out, size_t size) {
         }
         // Decimals = round(fraction * 10^decimals / 2^k). fraction < 2^53 and 10^17 < 2^57, so
         // the product fits 110 bits; for k >= 128 it is below half a unit and rounds to 0.
-        const uint64_t decimalScale = uint64_t(kExactPowersOfTen[decimals]);
+        const uint64_t decimalScale = kDecimalScales[decimals];
         uint64_t decimalDigits = 0;
         if (k < 128) {
             const U128 product = Multiply64(fraction, decimalScale);
@@ -248,14 +269,15 @@ size_t FormatFixed(double value, int decimals, char* out, size_t size) {
 }
 
 size_t FormatInt32(int32_t value, char* out, size_t size, int width) {
-    if (width < 0) width = 0;
-    if (width > int(kMaxInt32TextLength)) width = int(kMaxInt32TextLength);
     char text[kMaxInt32TextLength + 1];
     char* const end = text + sizeof text;
     const int64_t wide = value;
     char* p = WriteDigitsBackwards(uint64_t(wide < 0 ? -wide : wide), end);
-    const int digits = width - (wide < 0 ? 1 : 0);  // the sign counts in the width
-    while (end - p < digits) *--p = '0';
+    if (width > 1) {  // most numbers are written unpadded: they skip this
+        if (width > int(kMaxInt32TextLength)) width = int(kMaxInt32TextLength);
+        const int digits = width - (wide < 0 ? 1 : 0);  // the sign counts in the width
+        while (end - p < digits) *--p = '0';
+    }
     if (wide < 0) *--p = '-';
     return CopyCut(p, size_t(end - p), out, size);
 }
