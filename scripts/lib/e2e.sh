@@ -89,8 +89,20 @@ expect_text() {
 
 remember_pid() { echo "$1" >>"$SCEN_DIR/pids"; }
 
-# probe ARGS...: runs the probe under Wine; its records on stdout, its exit code.
-probe() { "$VESPARO_WINE" "$PROBE" "$@" </dev/null 2>/dev/null; }
+# probe ARGS...: runs the probe under Wine; its records on stdout, its exit code. The probe itself
+# ends with 0, 1 or 2; any other status is Wine's, from a process it could not start (one in some
+# thousand starts on a loaded machine), so the probe is started again, twice at most, and the
+# retry is said on standard error.
+probe() {
+  local status attempt
+  for attempt in 1 2 3; do
+    "$VESPARO_WINE" "$PROBE" "$@" </dev/null 2>/dev/null
+    status=$?
+    (( status <= 2 || attempt == 3 )) && return "$status"
+    echo "  the probe ($1) ended with status $status, not its own; starting it again" >&2
+    sleep 0.3
+  done
+}
 
 # The Windows process ids of the running copies of the program (by its file name).
 program_winpids() {
@@ -415,13 +427,33 @@ probe_text() { field text "$(probe text "$@")"; }
 has_dialog() { probe has-resource "$EXE" "$DIALOG_RESOURCE_TYPE" "$1" >/dev/null; }
 
 # control WINDOW_HWND ID: the probe record of the window's control ID (with rect= and text=).
-control() { probe children "$1" | grep -m1 " id=$2 "; }
+# Among the thousand-odd Wine processes of a long session, one now and then fails to start and
+# prints nothing: an empty listing is read again, up to three times, before the control counts as
+# missing, and the retry is said on standard error. A window that lacks the control still fails.
+control() {
+  local listing attempt
+  for attempt in 1 2 3; do
+    listing=$(probe children "$1")
+    [[ -n $listing ]] && break
+    (( attempt < 3 )) && { echo "  the probe listed no child of window $1; reading again" >&2; sleep 0.3; }
+  done
+  grep -m1 " id=$2 " <<<"$listing"
+}
+
+# window_state HWND: for a failure message, whether the window still exists and what the program
+# shows now.
+window_state() {
+  local shown
+  probe text "$1" >/dev/null || printf 'the window is gone; '
+  shown=$(probe windows --pid "$PROGRAM_WINPID" --visible) || { printf 'the program shows no window'; return; }
+  printf 'the program shows: %s' "$(describe_windows "$shown")"
+}
 
 # click_control WINDOW_HWND ID: a left click in the middle of the control, as a user puts the
 # caret into a field or presses a button.
 click_control() {
   local record l t r b
-  record=$(control "$1" "$2") || fail "no control $2 in window $1"
+  record=$(control "$1" "$2") || fail "no control $2 in window $1 ($(window_state "$1"))"
   IFS=, read -r l t r b <<<"$(field rect "$record")"
   xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2)) sleep 0.1 click 1
 }
