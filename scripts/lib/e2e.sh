@@ -431,11 +431,12 @@ has_dialog() { probe has-resource "$EXE" "$DIALOG_RESOURCE_TYPE" "$1" >/dev/null
 # prints nothing: an empty listing is read again, up to three times, before the control counts as
 # missing, and the retry is said on standard error. A window that lacks the control still fails.
 control() {
-  local listing attempt
+  local listing attempt status
   for attempt in 1 2 3; do
     listing=$(probe children "$1")
+    status=$?
     [[ -n $listing ]] && break
-    (( attempt < 3 )) && { echo "  the probe listed no child of window $1; reading again" >&2; sleep 0.3; }
+    (( attempt < 3 )) && { echo "  the probe listed no child of window $1 (status $status); reading again" >&2; sleep 0.3; }
   done
   grep -m1 " id=$2 " <<<"$listing"
 }
