@@ -427,9 +427,11 @@ probe_text() { field text "$(probe text "$@")"; }
 has_dialog() { probe has-resource "$EXE" "$DIALOG_RESOURCE_TYPE" "$1" >/dev/null; }
 
 # control WINDOW_HWND ID: the probe record of the window's control ID (with rect= and text=).
-# Among the thousand-odd Wine processes of a long session, one now and then fails to start and
-# prints nothing: an empty listing is read again, up to three times, before the control counts as
-# missing, and the retry is said on standard error. A window that lacks the control still fails.
+# A listing of a dialog's controls has come back empty once in the thousand-odd probe starts of a
+# leak check, with a status the probe's restart above does not catch; the cause is not pinned
+# down. So an empty listing is read again, up to three times, before the control counts as
+# missing, and the retry is said on standard error with the status. A window that lacks the
+# control still fails.
 control() {
   local listing attempt status
   for attempt in 1 2 3; do
